@@ -1,0 +1,74 @@
+#include "app/game_app.hpp"
+
+#include <memory>
+
+#include "game/game_components.hpp"
+#include "platform/app/data_folder.hpp"
+#include "platform/app/frame_driver.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/storage/preferences.hpp"
+
+namespace {
+
+// The headless wall clock starts at a given moment and moves with the frames' real time, so a
+// run with the same seed and start is the same run.
+class FrameWallClock final : public engine::IWallClock {
+public:
+    FrameWallClock(const engine::World& world, int64_t startMillis) : world_(world), startMillis_(startMillis) {}
+    int64_t UnixSeconds() const override { return UnixMilliseconds() / 1000; }
+    int64_t UnixMilliseconds() const override {
+        return startMillis_ + static_cast<int64_t>(world_.time().unscaledTime * 1000.0);
+    }
+    engine::LocalDateTime LocalNow() const override {
+        // Local zone of the machine, as the real clock would give.
+        engine::SystemWallClock sys;
+        const int64_t offsetMinutes = (engine::UnixSecondsFromCivil(sys.LocalNow(), 0) - sys.UnixSeconds()) / 60;
+        return engine::CivilFromUnixMillis(UnixMilliseconds(), static_cast<int>(offsetMinutes));
+    }
+
+private:
+    const engine::World& world_;
+    int64_t startMillis_;
+};
+
+}  // namespace
+
+int RunGame(const AppOptions& options) {
+    const engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
+    engine::SetPreferences(engine::OpenDataFolder(folder));
+    engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
+
+    Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
+
+    engine::World::Options worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.contentDir = options.contentDir;
+    engine::World world(worldOptions);
+
+    if (options.headless) {
+        const int64_t start = options.startUnixSeconds >= 0 ? options.startUnixSeconds * 1000
+                                                            : engine::SystemWallClock().UnixMilliseconds();
+        world.SetClock(std::make_shared<FrameWallClock>(world, start));
+    }
+
+    engine::Scene* base = world.scenes().LoadScene("GameWithLoad", /*additive=*/false);
+    if (!base) {
+        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}", world.resources().contentDir());
+        return 1;
+    }
+
+    engine::FrameDriver driver(world);
+    if (options.headless) {
+        driver.RunFrames(options.frames >= 0 ? options.frames : 600);
+    } else {
+        engine::log::Error("this build has no window yet; run with --headless");
+        return 2;
+    }
+    world.NotifyApplicationQuit();
+    engine::Preferences().Save();
+    return 0;
+}

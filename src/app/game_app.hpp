@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;  // -1: until quit (windowed) or 600 (headless)
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string contentDir;
+    int64_t startUnixSeconds = -1;
+};
+
+// Boots the base scene and runs the frame driver; returns the process exit code.
+int RunGame(const AppOptions& options);

@@ -1,0 +1,25 @@
+// ramblewick: the game's executable. Windowed by default; --headless runs the same game with a
+// fixed frame time and no window, for tests and simulation.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/game_app.hpp"
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    CLI::App cli{"Ramblewick: a train brings a crew of builders; they build a station, block by block."};
+    cli.set_version_flag("--version", std::string("ramblewick ") + RAMBLEWICK_VERSION);
+    cli.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
+    cli.add_option("--frames", options.frames, "Stop after this many frames (headless default: 600)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    cli.add_option("--data-dir", options.dataDir, "Folder for the saved game and the log (default: XDG data home)");
+    cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
+    cli.add_option("--start-time", options.startUnixSeconds,
+                   "Headless only: the wall clock's start, in Unix seconds (default: now)");
+    CLI11_PARSE(cli, argc, argv);
+    return RunGame(options);
+}

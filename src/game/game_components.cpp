@@ -1,0 +1,34 @@
+#include "game/game_components.hpp"
+
+#include "game/async_scene_loading.hpp"
+#include "game/destroy_after.hpp"
+#include "game/game.hpp"
+#include "game/move_to_game_after_load.hpp"
+#include "game/template_loader.hpp"
+#include "game/world_transform_holder.hpp"
+#include "platform/content/component_registry.hpp"
+
+namespace Tollerby {
+
+namespace {
+void RegisterFlowComponents(engine::ComponentRegistry& r) {
+    r.Register<Game>("Game");
+    r.Register<AsyncSceneLoading>("AsyncSceneLoading")
+        .Field("SceneNames", &AsyncSceneLoading::SceneNames)
+        .Field("logToConsole", &AsyncSceneLoading::logToConsole)
+        .Field("gauge", &AsyncSceneLoading::gauge);
+    r.Register<MoveToGameAfterLoad>("MoveToGameAfterLoad");
+    r.Register<Utilities::TemplateLoader>("TemplateLoader");
+    r.Register<WorldTransformHolder>("WorldTransformHolder")
+        .Field("WorkshopObject", &WorldTransformHolder::WorkshopObject)
+        .Field("LabObject", &WorldTransformHolder::LabObject)
+        .Field("WorkshopCamPivot", &WorldTransformHolder::WorkshopCamPivot)
+        .Field("LabCamPivot", &WorldTransformHolder::LabCamPivot);
+    r.Register<DestroyAfter>("DestroyAfter").Field("lifeTime", &DestroyAfter::lifeTime);
+    r.Register<engine::ui::Image>("Image").Field("color", &engine::ui::Image::color);
+}
+}  // namespace
+
+void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterFlowComponents(registry); }
+
+}  // namespace Tollerby

@@ -1,0 +1,80 @@
+#pragma once
+// Maps the type names used in content files to component factories and their authored fields.
+//
+//   registry.Register<Spinner>("Spinner")
+//       .Field("speed", &Spinner::speed)
+//       .Field("target", &Spinner::target);
+//
+// Each subsystem registers its components in one function called at start-up.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/field_codec.hpp"
+#include "platform/core/component.hpp"
+
+namespace engine {
+
+class ComponentRegistry {
+public:
+    using FieldReader = std::function<bool(Component&, const Json&, FieldContext&, std::string& error)>;
+    struct TypeInfo {
+        std::string name;
+        std::function<std::unique_ptr<Component>()> create;
+        std::vector<std::pair<std::string, FieldReader>> fields;
+        const FieldReader* FindField(const std::string& field) const {
+            for (const auto& [n, r] : fields)
+                if (n == field) return &r;
+            return nullptr;
+        }
+    };
+
+    template <class T>
+    class Builder {
+    public:
+        explicit Builder(TypeInfo& info) : info_(info) {}
+        template <class M>
+        Builder& Field(const std::string& name, M T::*member) {
+            info_.fields.emplace_back(name, [member](Component& c, const Json& j, FieldContext& ctx,
+                                                     std::string& err) {
+                return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
+            });
+            return *this;
+        }
+        // A field read by custom code (for values that are not a plain member).
+        Builder& Custom(const std::string& name,
+                        std::function<bool(T&, const Json&, FieldContext&, std::string&)> read) {
+            info_.fields.emplace_back(name, [read](Component& c, const Json& j, FieldContext& ctx,
+                                                   std::string& err) { return read(static_cast<T&>(c), j, ctx, err); });
+            return *this;
+        }
+
+    private:
+        TypeInfo& info_;
+    };
+
+    // The registry the game's content uses.
+    static ComponentRegistry& Global();
+
+    template <class T>
+    Builder<T> Register(const std::string& name) {
+        TypeInfo& info = types_[name];
+        info.name = name;
+        info.fields.clear();
+        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        return Builder<T>(info);
+    }
+
+    const TypeInfo* Find(const std::string& name) const;
+    // A new, unattached component of the named type, with its type name set; null when unknown.
+    std::unique_ptr<Component> Create(const std::string& name) const;
+    bool Has(const std::string& name) const { return types_.count(name) != 0; }
+
+private:
+    std::map<std::string, TypeInfo> types_;
+};
+
+}  // namespace engine

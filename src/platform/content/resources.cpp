@@ -1,0 +1,128 @@
+#include "platform/content/resources.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string DefaultContentDir() {
+    if (const char* env = std::getenv("RAMBLEWICK_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+            if (fs::is_directory(candidate / "Scenes", ec)) return candidate.string();
+    }
+    return RAMBLEWICK_DEFAULT_CONTENT_DIR;
+}
+
+Resources::Resources(World& world, std::string contentDir)
+    : world_(world), contentDir_(contentDir.empty() ? DefaultContentDir() : std::move(contentDir)) {
+    hookId_ = world_.AddFrameHook(FramePhase::Background, [this](World&) { Poll(); });
+}
+
+Resources::~Resources() {
+    for (auto& r : requests_)
+        if (r->pending_.valid()) r->pending_.wait();
+}
+
+bool Resources::IsSafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+    for (const auto& part : fs::path(path))
+        if (part == "..") return false;
+    return true;
+}
+
+std::string Resources::FileFor(const std::string& path) const { return contentDir_ + "/" + path + ".json"; }
+
+const Template* Resources::Store(const std::string& path, std::optional<Json> json, const std::string& error) {
+    if (!json) {
+        log::Error("{}: {}", FileFor(path), error);
+        return nullptr;
+    }
+    auto& slot = templates_[path];
+    slot = std::make_unique<Template>(path, std::move(*json));
+    return slot.get();
+}
+
+const Template* Resources::LoadTemplate(const std::string& path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
+    if (!IsSafePath(path)) {
+        log::Error("resource path '{}' is not a relative path inside the content folder", path);
+        return nullptr;
+    }
+    std::string error;
+    auto json = ReadJsonFile(FileFor(path), &error);
+    return Store(path, std::move(json), error);
+}
+
+const Json* Resources::LoadJson(const std::string& path) {
+    if (auto it = json_.find(path); it != json_.end()) return it->second.get();
+    if (!IsSafePath(path)) {
+        log::Error("resource path '{}' is not a relative path inside the content folder", path);
+        return nullptr;
+    }
+    std::string error;
+    auto json = ReadJsonFile(FileFor(path), &error);
+    if (!json) {
+        log::Error("{}: {}", FileFor(path), error);
+        return nullptr;
+    }
+    auto& slot = json_[path];
+    slot = std::make_unique<Json>(std::move(*json));
+    return slot.get();
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string& path) {
+    auto request = std::make_shared<ResourceRequest>();
+    request->path_ = path;
+    request->startFrame_ = world_.time().frameCount;
+    if (templates_.count(path) == 0) {
+        if (!IsSafePath(path)) {
+            log::Error("resource path '{}' is not a relative path inside the content folder", path);
+        } else {
+            const std::string file = FileFor(path);
+            request->pending_ = std::async(std::launch::async, [file, req = request.get()] {
+                return ReadJsonFile(file, &req->error_);
+            });
+        }
+    }
+    requests_.push_back(request);
+    return request;
+}
+
+void Resources::Poll() {
+    const int64_t frame = world_.time().frameCount;
+    for (auto& r : requests_) {
+        const int64_t elapsed = frame - r->startFrame_;
+        const bool due = elapsed >= minFrames;
+        const bool ready = r->pending_.valid()
+                               ? r->pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready
+                               : true;
+        if (due && (ready || deterministic)) {
+            if (r->pending_.valid()) {
+                auto json = r->pending_.get();
+                if (auto it = templates_.find(r->path_); it != templates_.end())
+                    r->asset_ = it->second.get();
+                else
+                    r->asset_ = Store(r->path_, std::move(json), r->error_);
+            } else if (auto it = templates_.find(r->path_); it != templates_.end()) {
+                r->asset_ = it->second.get();
+            }
+            r->progress_ = 1.0f;
+            r->done_ = true;
+        } else {
+            r->progress_ = static_cast<float>(std::min(0.9, 0.9 * static_cast<double>(elapsed) / minFrames));
+        }
+    }
+    std::erase_if(requests_, [](const auto& r) { return r->done_; });
+}
+
+}  // namespace engine

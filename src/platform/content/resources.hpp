@@ -1,0 +1,78 @@
+#pragma once
+// Content by resource path: "Prefab/stations/Meadow01" is content/Prefab/stations/Meadow01.json.
+//
+// Loads are cached. A background load reads and parses the file on a worker thread; the request
+// completes on the main thread, in the frame's background phase, no sooner than `minFrames`
+// frames after it was made, and at exactly that frame when the world runs deterministically
+// (the main thread then waits for the worker), so headless runs finish loads on the same frame
+// every time.
+
+#include <future>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/content/json.hpp"
+#include "platform/content/template.hpp"
+
+namespace engine {
+
+class World;
+
+class ResourceRequest {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return progress_; }
+    // The loaded template once done; null if it could not be loaded.
+    const Template* asset() const { return asset_; }
+    const std::string& path() const { return path_; }
+
+private:
+    friend class Resources;
+    std::string path_;
+    int64_t startFrame_ = 0;
+    bool done_ = false;
+    float progress_ = 0.0f;
+    const Template* asset_ = nullptr;
+    std::future<std::optional<Json>> pending_;
+    std::string error_;
+};
+
+class Resources {
+public:
+    Resources(World& world, std::string contentDir);
+    ~Resources();
+
+    const std::string& contentDir() const { return contentDir_; }
+    // The file behind a resource path, for messages and loaders: "<content>/Prefab/x.json".
+    std::string FileFor(const std::string& path) const;
+    // Resource paths are relative and stay inside the content folder.
+    static bool IsSafePath(const std::string& path);
+
+    // A template, loaded now (or from the cache); null with one error line when missing or bad.
+    const Template* LoadTemplate(const std::string& path);
+    // Any JSON content file ("Tables/upgrades"), cached like templates.
+    const Json* LoadJson(const std::string& path);
+    std::shared_ptr<ResourceRequest> LoadTemplateAsync(const std::string& path);
+
+    // Frames a background load takes at least; loads finish exactly then when deterministic.
+    int minFrames = 2;
+    bool deterministic = true;
+
+private:
+    void Poll();
+    const Template* Store(const std::string& path, std::optional<Json> json, const std::string& error);
+
+    World& world_;
+    std::string contentDir_;
+    std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::map<std::string, std::unique_ptr<Json>> json_;
+    std::vector<std::shared_ptr<ResourceRequest>> requests_;
+    int hookId_ = 0;
+};
+
+// The content folder: RAMBLEWICK_CONTENT_DIR, else "content" beside the executable, else the build's.
+std::string DefaultContentDir();
+
+}  // namespace engine

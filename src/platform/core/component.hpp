@@ -1,0 +1,90 @@
+#pragma once
+// Components: the behaviour attached to scene objects.
+//
+// Lifecycle, in the order the engine calls it (all on the main thread):
+//   Awake       once, when the component first exists on an object active in the hierarchy
+//               (on AddComponent, on instantiation after every field of the template is set,
+//               or on the object's first activation).
+//   OnEnable    each time it becomes enabled and active in the hierarchy (after Awake).
+//   Start       once, at the start of the next frame's tick phase, before its first Update.
+//   Update      every frame, in the order components were enabled.
+//   (sequences) resumed after every Update of the frame.
+//   LateUpdate  every frame, after the sequences.
+//   OnDisable   when disabled, deactivated in the hierarchy, or before destruction.
+//   OnDestroy   once, at the end of the frame in which Destroy was called (only if it had awoken).
+// Deactivating the scene object stops every sequence started on the component; disabling only
+// the component does not. Components added or enabled during a tick are ticked from the next frame.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/ref.hpp"
+#include "platform/core/sequence.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its scene object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool hasStarted() const { return started_; }
+    bool isDestroyPending() const { return destroyPending_; }
+
+    // Starts a timed sequence owned by this component (see sequence.hpp). Refused, with a
+    // developer line, when the scene object is inactive.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+    size_t runningSequenceCount() const { return sequenceSlots_.size(); }
+
+    // The registered type name, for messages; set by the component registry.
+    const std::string& typeName() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class Sequencer;
+    friend class ComponentRegistry;
+
+    void AdoptSequence(uint32_t slot) { sequenceSlots_.push_back(slot); }
+    void ForgetSequence(uint32_t slot);
+
+    SceneObject* owner_ = nullptr;
+    const std::string* typeName_ = nullptr;
+    std::vector<uint32_t> sequenceSlots_;
+    size_t tickIndex_ = SIZE_MAX;  // place in the world's tick list, when ticking
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledInHierarchy_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "platform/core/log.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace engine::log {
+
+namespace {
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::stderr_sink_mt> console;
+    std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
+    std::vector<Capture*> captures;
+    bool consoleEnabled = true;
+
+    State() {
+        console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        logger = std::make_shared<spdlog::logger>("ramblewick", console);
+        // Plain text; Write() marks warnings and errors itself.
+        logger->set_pattern("%v");
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+    }
+    void Rebuild() {
+        std::vector<spdlog::sink_ptr> sinks;
+        if (consoleEnabled) sinks.push_back(console);
+        if (file) sinks.push_back(file);
+        logger = std::make_shared<spdlog::logger>("ramblewick", sinks.begin(), sinks.end());
+        logger->set_pattern("%v");
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void Write(Level level, std::string_view message) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    switch (level) {
+        case Level::Info: s.logger->info("{}", message); break;
+        case Level::Warning: s.logger->warn("warning: {}", message); break;
+        case Level::Error: s.logger->error("error: {}", message); break;
+    }
+    for (Capture* c : s.captures) {
+        std::lock_guard clock(c->mutex_);
+        c->lines_.push_back({level, std::string(message)});
+    }
+}
+
+bool OpenLogFile(const std::string& path) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    try {
+        s.file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    } catch (const std::exception&) {
+        s.file.reset();
+        s.Rebuild();
+        return false;
+    }
+    s.Rebuild();
+    return true;
+}
+
+void SetConsoleOutput(bool enabled) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.consoleEnabled = enabled;
+    s.Rebuild();
+}
+
+Capture::Capture() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+}
+
+Capture::~Capture() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+std::vector<Capture::Line> Capture::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<std::string> Capture::Matching(std::string_view needle) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& l : lines_)
+        if (l.text.find(needle) != std::string::npos) out.push_back(l.text);
+    return out;
+}
+
+size_t Capture::CountErrors() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<size_t>(
+        std::count_if(lines_.begin(), lines_.end(), [](const Line& l) { return l.level == Level::Error; }));
+}
+
+void Capture::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine::log

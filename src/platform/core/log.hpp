@@ -1,0 +1,62 @@
+#pragma once
+// Developer log lines: plain text, error level for error lines, to stderr and the data folder's log file.
+//
+// Everything goes through one spdlog logger so tests can capture what the game said.
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace engine::log {
+
+enum class Level { Info, Warning, Error };
+
+void Write(Level level, std::string_view message);
+
+template <class... Args>
+void Info(fmt::format_string<Args...> f, Args&&... args) {
+    Write(Level::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
+void Warn(fmt::format_string<Args...> f, Args&&... args) {
+    Write(Level::Warning, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
+void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Write(Level::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+
+// Adds a log file (appended) beside stderr. Safe to call again to move the file.
+bool OpenLogFile(const std::string& path);
+// Turns the stderr output off or on (tests keep it quiet; lines still reach captures).
+void SetConsoleOutput(bool enabled);
+
+// Collects every line written while it lives; for tests.
+class Capture {
+public:
+    struct Line {
+        Level level;
+        std::string text;
+    };
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::vector<Line> lines() const;
+    // Lines whose text contains `needle`.
+    std::vector<std::string> Matching(std::string_view needle) const;
+    size_t CountErrors() const;
+    void Clear();
+
+private:
+    friend void Write(Level, std::string_view);
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace engine::log

@@ -1,0 +1,157 @@
+#pragma once
+// The World: one running engine instance. It owns the scenes, the frame clock, the random
+// engine, the sequencer and the lists that drive component lifecycles, and runs the frame.
+//
+// Frame order (Frame(), the same in windowed and headless modes):
+//   1. time advances                       5. Update of every ticking component
+//   2. Input hooks (the host's input)      6. sequences resume
+//   3. Background hooks (loads finish)     7. LateUpdate of every ticking component
+//   4. Start of components enabled since   8. Render hooks
+//      the previous frame                  9. EndOfFrame hooks, then deferred destruction
+//
+// Hierarchy walks (activation, destruction) are guarded: SetActive and SetParent called from a
+// lifecycle callback during a walk are applied right after that walk, never in the middle of it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/random.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/sequencer.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/wall_clock.hpp"
+#include "platform/input/input_state.hpp"
+
+namespace engine {
+
+enum class FramePhase { Input, Background, Render, EndOfFrame };
+
+class Resources;
+class SceneLoader;
+
+class World {
+public:
+    struct Options {
+        uint64_t seed = 1;
+        std::string contentDir;  // empty: the build's content folder
+    };
+
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The most recently created World still alive; for class-level game code that has no
+    // component to ask (a saved record reading the wall clock).
+    static World* Current();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Sequencer& sequencer() { return *sequencer_; }
+    InputState& input() { return input_; }
+    Resources& resources() { return *resources_; }
+    SceneLoader& scenes() { return *sceneLoader_; }
+
+    // The wall clock; the system clock unless a driver or test sets another.
+    const IWallClock& clock() const { return *clock_; }
+    void SetClock(std::shared_ptr<IWallClock> clock);
+
+    // ---- scenes ------------------------------------------------------------------------------
+    Scene& CreateScene(const std::string& name);
+    Scene* FindScene(const std::string& name) const;
+    Scene& activeScene() const { return *activeScene_; }
+    void SetActiveScene(Scene& scene) { activeScene_ = &scene; }
+    size_t sceneCount() const { return scenes_.size(); }
+    Scene& sceneAt(size_t i) const { return *scenes_[i]; }
+    // Moves a root object (with its children) into another scene.
+    void MoveToScene(SceneObject& object, Scene& scene);
+    // Destroys every object of the scene at the end of the frame, then forgets the scene.
+    void UnloadScene(Scene& scene);
+
+    // ---- objects ------------------------------------------------------------------------------
+    // A new object, as a child of `parent` or as a root of `scene` (default: the active scene).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, Scene* scene = nullptr);
+    // Builds a tree outside any scene (no lifecycle calls), then places it in one go.
+    std::unique_ptr<SceneObject> CreateDetached(std::string name);
+    SceneObject& Attach(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene = nullptr);
+    // "Root/Child" searched over the scenes in load order.
+    SceneObject* Find(const std::string& path) const;
+    // Deferred to the end of the frame; pending objects and components get no further ticks.
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+
+    // ---- frame ----------------------------------------------------------------------------------
+    void Frame(double realDelta);
+    using Hook = std::function<void(World&)>;
+    int AddFrameHook(FramePhase phase, Hook hook);
+    void RemoveFrameHook(int id);
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+
+    size_t tickingCount() const { return tickCount_; }
+    bool isWalking() const { return walkDepth_ > 0; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    void SetActive(SceneObject& object, bool active);
+    void SetParent(SceneObject& object, SceneObject* parent, bool worldPositionStays);
+    void Propagate(SceneObject& object, bool parentActive);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AddToTick(Component& c);
+    void RemoveFromTick(Component& c);
+    void RunStarts();
+    void ProcessDestroys();
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
+    void CallOnDestroy(SceneObject& object);
+    void MarkPending(SceneObject& object);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene);
+    void RunHooks(FramePhase phase);
+    void EndWalk();
+    void ForEachComponent(const std::function<void(Component&)>& fn);
+
+    struct HookEntry {
+        int id;
+        FramePhase phase;
+        Hook hook;
+    };
+
+    Time time_;
+    Random random_;
+    std::shared_ptr<IWallClock> clock_;
+    InputState input_;
+    std::unique_ptr<Sequencer> sequencer_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SceneLoader> sceneLoader_;
+
+    std::vector<Component*> tick_;  // nulls where components left; compacted at frame end
+    size_t tickCount_ = 0;
+    bool tickDirty_ = false;
+    std::vector<Ref<Component>> startQueue_, startBatch_;
+    std::vector<Ref<SceneObject>> pendingObjects_, objectBatch_;
+    std::vector<Ref<Component>> pendingComponents_, componentBatch_;
+    std::vector<Ref<Scene>> pendingUnloads_;
+    std::vector<std::function<void()>> afterWalk_;
+    std::vector<HookEntry> hooks_;
+    int nextHookId_ = 1;
+    int walkDepth_ = 0;
+    bool tearingDown_ = false;
+};
+
+// Destroys an object or component through its own World; null is ignored.
+void Destroy(SceneObject* object);
+void Destroy(Component* component);
+
+}  // namespace engine

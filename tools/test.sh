@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (warnings are errors) and runs the whole test suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+# A display-less machine: offscreen video, dummy audio, two rendering threads, and Mesa's
+# shader cache kept inside the build.
+export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+mkdir -p build/ci/mesa-shader-cache
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$PWD/build/ci/mesa-shader-cache}"
+cmake --preset ci >/dev/null
+cmake --build --preset ci
+ctest --preset ci --output-on-failure -j "$(nproc)" "$@"
