@@ -43,7 +43,8 @@ engine::Sequence TemplateLoader::LoadAsync(const engine::Template* tmpl,
         done(created);
     });
     auto op = loader.LoadSceneAsync(kLoaderScene);
-    co_await engine::WaitUntil{[op] { return op->isDone(); }};
+    auto loaded = [op] { return op->isDone(); };
+    co_await engine::WaitUntil{loaded};
     if (!*finished) {
         // The loader scene could not be read: the listener never ran.
         loader.RemoveSceneLoadedListener(*listenerId);

@@ -163,8 +163,19 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 
+// g++ 12 destroys some temporaries of a co_await expression twice: aggregates and lambda
+// closures. So awaitables that own something have constructors (no aggregates), and the
+// condition waits take their predicate only as a named object; a lambda written inside the
+// co_await does not compile:
+//     auto loaded = [op] { return op->isDone(); };
+//     co_await engine::WaitUntil{loaded};
+
 // Resume in the first frame (from the next one on) in which `condition` is true.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F& predicate) : condition(predicate) {}
+    template <class F>
+    WaitUntil(F&&) = delete;  // see above: bind the predicate to a local first
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     template <class P>
@@ -176,6 +187,10 @@ struct WaitUntil {
 
 // Resume in the first frame (from the next one on) in which `condition` is false.
 struct WaitWhile {
+    template <class F>
+    explicit WaitWhile(F& predicate) : condition(predicate) {}
+    template <class F>
+    WaitWhile(F&&) = delete;  // see WaitUntil
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     template <class P>

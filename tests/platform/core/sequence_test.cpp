@@ -133,6 +133,35 @@ TEST_F(Fixture, ASequenceMayStopItself) {
     EXPECT_FALSE(self.IsRunning());
 }
 
+TEST_F(Fixture, ConditionWaitsTestOncePerFrameAndKeepWhatTheirConditionCaptured) {
+    auto flag = std::make_shared<int>(0);
+    int resumed = 0;
+    struct Ctx {
+        std::shared_ptr<int> flag;
+        int* resumed;
+    };
+    auto body = [](Ctx c) -> engine::Sequence {
+        auto isOne = [f = c.flag] { return *f == 1; };
+        co_await engine::WaitUntil{isOne};
+        ++*c.resumed;
+        co_await engine::WaitWhile{isOne};
+        ++*c.resumed;
+    };
+    auto h = owner.StartSequence(body(Ctx{flag, &resumed}));
+    world.Frame(kDt);
+    EXPECT_EQ(resumed, 0);
+    *flag = 1;
+    world.Frame(kDt);
+    EXPECT_EQ(resumed, 1);
+    world.Frame(kDt);
+    EXPECT_EQ(resumed, 1);
+    *flag = 0;
+    world.Frame(kDt);
+    EXPECT_EQ(resumed, 2);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(flag.use_count(), 1) << "the conditions' captures were released exactly once";
+}
+
 // Game-time waits follow the time scale; real-time waits do not.
 struct WaitCase {
     float timeScale;
