@@ -52,27 +52,33 @@ const Template* Resources::Store(const std::string& path, std::optional<Json> js
     return slot.get();
 }
 
+std::optional<Json> Resources::ReadContent(const std::string& path, std::string& error) const {
+    if (!IsSafePath(path)) {
+        error = "resource path '" + path + "' is not a relative path inside the content folder";
+        return std::nullopt;
+    }
+    auto json = ReadJsonFile(FileFor(path), &error);
+    if (!json) error = FileFor(path) + ": " + error;
+    return json;
+}
+
 const Template* Resources::LoadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
-    if (!IsSafePath(path)) {
-        log::Error("resource path '{}' is not a relative path inside the content folder", path);
+    std::string error;
+    auto json = ReadContent(path, error);
+    if (!json) {
+        log::Error("{}", error);
         return nullptr;
     }
-    std::string error;
-    auto json = ReadJsonFile(FileFor(path), &error);
     return Store(path, std::move(json), error);
 }
 
 const Json* Resources::LoadJson(const std::string& path) {
     if (auto it = json_.find(path); it != json_.end()) return it->second.get();
-    if (!IsSafePath(path)) {
-        log::Error("resource path '{}' is not a relative path inside the content folder", path);
-        return nullptr;
-    }
     std::string error;
-    auto json = ReadJsonFile(FileFor(path), &error);
+    auto json = ReadContent(path, error);
     if (!json) {
-        log::Error("{}: {}", FileFor(path), error);
+        log::Error("{}", error);
         return nullptr;
     }
     auto& slot = json_[path];
