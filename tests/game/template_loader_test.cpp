@@ -22,10 +22,11 @@ TEST(TemplateLoader, CreatesTheObjectInTheGameSceneAndUnloadsTheLoaderScene) {
 
     engine::SceneObject* delivered = nullptr;
     int calls = 0;
-    requester.StartSequence(Tollerby::Utilities::TemplateLoader::LoadAsync(plain, [&](engine::SceneObject* o) {
-        delivered = o;
-        ++calls;
-    }));
+    requester.StartSequence(
+        Tollerby::Utilities::TemplateLoader::LoadAsync(plain, [&](engine::SceneObject* o) {
+            delivered = o;
+            ++calls;
+        }));
     EXPECT_EQ(calls, 0) << "nothing is created inside the request's frame";
     for (int i = 0; i < 10; ++i) world.Frame(1.0 / 60);
     ASSERT_EQ(calls, 1);

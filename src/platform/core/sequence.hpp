@@ -11,8 +11,8 @@
 // ticks, whenever what it waits for is satisfied. `co_await` on another Sequence runs it nested:
 // its first steps run at once and the parent continues as soon as it ends; stopping the parent
 // stops the nested one with it. A coroutine lambda must not capture: its captures die with the
-// lambda object, before the sequence has run; pass what it needs as parameters instead. The coroutine frame is allocated once, when the sequence is
-// created; resuming allocates nothing.
+// lambda object, before the sequence has run; pass what it needs as parameters instead. The coroutine frame
+// is allocated once, when the sequence is created; resuming allocates nothing.
 
 #include <coroutine>
 #include <cstdint>
@@ -32,7 +32,7 @@ class Component;
 struct SequenceWait {
     enum class Kind : uint8_t { NextFrame, GameTime, RealTime, Until, While };
     Kind kind = Kind::NextFrame;
-    double target = 0.0;                             // GameTime / RealTime: resume at or after this
+    double target = 0.0;                               // GameTime / RealTime: resume at or after this
     const std::function<bool()>* condition = nullptr;  // Until / While: owned by the awaiting frame
 };
 

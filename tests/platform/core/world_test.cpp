@@ -62,7 +62,8 @@ TEST(WorldLifecycle, ObjectsCreatedInsideATickStartNextFrameAndDestroyedOnesStop
     // The victim was enabled after the spawner, so it would tick after it: it must not.
     Journal frame1(j.begin(), j.end());
     EXPECT_EQ(std::count(frame1.begin(), frame1.end(), "victim:Update"), 0);
-    EXPECT_EQ(std::count(frame1.begin(), frame1.end(), "child:Update"), 0) << "new objects tick from the next frame";
+    EXPECT_EQ(std::count(frame1.begin(), frame1.end(), "child:Update"), 0)
+        << "new objects tick from the next frame";
     EXPECT_NE(std::find(frame1.begin(), frame1.end(), "victim:OnDestroy"), frame1.end());
 
     j.clear();

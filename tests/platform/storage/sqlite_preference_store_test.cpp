@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/storage/preference_store.hpp"
 
@@ -60,7 +59,8 @@ TEST(SqlitePreferenceStore, AKillDuringABurstOfWritesLeavesEveryKeyAtAnOldOrNewV
         auto store = engine::SqlitePreferenceStore::Open(path);
         if (!store) _exit(3);
         for (int round = 1;; ++round) {
-            for (int k = 0; k < kKeys; ++k) store->SetString("k" + std::to_string(k), "r" + std::to_string(round) + ":" + big);
+            for (int k = 0; k < kKeys; ++k)
+                store->SetString("k" + std::to_string(k), "r" + std::to_string(round) + ":" + big);
             if (round == 3) {
                 const char c = 1;
                 if (write(ready[1], &c, 1) != 1) _exit(4);
