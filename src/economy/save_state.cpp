@@ -290,7 +290,9 @@ SaveState SaveState::FromStoredText(const std::string& text, std::string* proble
     std::string parseError;
     const std::optional<engine::Json> parsed = engine::ParseJson(text, &parseError);
     if (!parsed || !parsed->is_object()) {
+        // Nothing can be read: a new record, started now.
         if (problems) *problems = parsed ? "the stored text is not a JSON object" : "not JSON: " + parseError;
+        record.firstOpenTime = LocalNow().ToText();
         return record;
     }
     Reader r(*parsed);
