@@ -1,11 +1,13 @@
 #include "game/game_components.hpp"
 
+#include "building/building_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
 #include "game/move_to_game_after_load.hpp"
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
+#include "journey/journey_components.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace Tollerby {
@@ -29,6 +31,10 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 }
 }  // namespace
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterFlowComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterFlowComponents(registry);
+    RegisterBuildingComponents(registry);
+    RegisterJourneyComponents(registry);
+}
 
 }  // namespace Tollerby
