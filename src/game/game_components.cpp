@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "building/building_components.hpp"
 #include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
@@ -7,6 +8,7 @@
 #include "game/move_to_game_after_load.hpp"
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
+#include "journey/journey_components.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace Tollerby {
@@ -33,6 +35,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterBuildingComponents(registry);
+    RegisterJourneyComponents(registry);
 }
 
 }  // namespace Tollerby
