@@ -8,6 +8,7 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "platform/content/component_registry.hpp"
+#include "services/services_components.hpp"
 
 namespace Tollerby {
 
@@ -33,6 +34,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 }  // namespace Tollerby
