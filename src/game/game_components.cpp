@@ -10,6 +10,7 @@
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "services/services_components.hpp"
 
 namespace Tollerby {
 
@@ -37,6 +38,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterEconomyComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterJourneyComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 }  // namespace Tollerby
