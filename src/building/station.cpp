@@ -179,11 +179,12 @@ engine::Sequence Station::InitProcess() {
         // frame after it started, as it finishes background loads: the poll then waits for
         // the flag. Otherwise the poll only looks.
         const bool waitForIt = world().resources().deterministic;
-        co_await engine::WaitUntil{[this, waitForIt] {
+        auto registered = [this, waitForIt] {
             if (waitForIt)
                 while (!IsDoneRegister()) std::this_thread::yield();
             return IsDoneRegister();
-        }};
+        };
+        co_await engine::WaitUntil{registered};
         JoinRegistration();
     }
     LazyInit();
