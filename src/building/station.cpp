@@ -179,11 +179,14 @@ engine::Sequence Station::InitProcess() {
         // frame after it started, as it finishes background loads: the poll then waits for
         // the flag. Otherwise the poll only looks.
         const bool waitForIt = world().resources().deterministic;
-        co_await engine::WaitUntil{[this, waitForIt] {
+        // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
+        // object with a destructor twice (a use after free).
+        engine::WaitUntil registered{[this, waitForIt] {
             if (waitForIt)
                 while (!IsDoneRegister()) std::this_thread::yield();
             return IsDoneRegister();
         }};
+        co_await registered;
         JoinRegistration();
     }
     LazyInit();

@@ -43,7 +43,10 @@ engine::Sequence TemplateLoader::LoadAsync(const engine::Template* tmpl,
         done(created);
     });
     auto op = loader.LoadSceneAsync(kLoaderScene);
-    co_await engine::WaitUntil{[op] { return op->isDone(); }};
+    // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
+    // object with a destructor twice (a use after free).
+    engine::WaitUntil loaded{[op] { return op->isDone(); }};
+    co_await loaded;
     if (!*finished) {
         // The loader scene could not be read: the listener never ran.
         loader.RemoveSceneLoadedListener(*listenerId);

@@ -113,7 +113,10 @@ void StationManager::SpawnAsync(int level) {
 
 engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t request) {
     std::shared_ptr<engine::ResourceRequest> load = world().resources().LoadTemplateAsync(name);
-    co_await engine::WaitUntil{[load] { return load->isDone(); }};
+    // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
+    // object with a destructor twice (a use after free).
+    engine::WaitUntil loaded{[load] { return load->isDone(); }};
+    co_await loaded;
     const engine::Template* tmpl = load->asset();
     if (!tmpl) co_return;  // the resource loader named the file and what was wrong
     if (!IsStationTemplate(*tmpl)) {
@@ -121,18 +124,20 @@ engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t req
         co_return;
     }
     engine::Ref<StationManager> self(this);
-    co_await Utilities::TemplateLoader::LoadAsync(tmpl, [self, request, name](engine::SceneObject* object) {
-        if (!self) {
-            // The manager is gone: nobody owns the new station.
-            if (object) engine::Destroy(object);
-            return;
-        }
-        Station* station = object ? object->GetComponent<Station>() : nullptr;
-        if (object && !station)
-            engine::log::Error("StationManager: '{}' is not a station template (its root has no Station)",
-                               name);
-        self->Deliver(object, request);
-    });
+    engine::Sequence creation =
+        Utilities::TemplateLoader::LoadAsync(tmpl, [self, request, name](engine::SceneObject* object) {
+            if (!self) {
+                // The manager is gone: nobody owns the new station.
+                if (object) engine::Destroy(object);
+                return;
+            }
+            Station* station = object ? object->GetComponent<Station>() : nullptr;
+            if (object && !station)
+                engine::log::Error("StationManager: '{}' is not a station template (its root has no Station)",
+                                   name);
+            self->Deliver(object, request);
+        });
+    co_await creation;
 }
 
 void StationManager::Deliver(engine::SceneObject* object, uint64_t request) {
