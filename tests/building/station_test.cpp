@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "building/building_components.hpp"
@@ -395,8 +397,12 @@ TEST_F(StationTest, BackgroundModeTakes74BlocksPerFrameAfterAOneFrameWait) {
         EXPECT_EQ(s.Count(), count);
         EXPECT_FALSE(s.IsInitialised());
     }
-    // The worker thread registers; the station initialises on a later frame's poll.
-    for (int i = 0; i < 600 && !s.IsInitialised(); ++i) world.Frame(1.0 / 60);
+    // The worker thread registers; the station initialises on a later frame's poll. Headless
+    // frames take microseconds, so give the thread real time between them.
+    for (int i = 0; i < 5000 && !s.IsInitialised(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Frame(1.0 / 60);
+    }
     ASSERT_TRUE(s.IsInitialised());
     EXPECT_TRUE(s.IsDoneRegister());
     EXPECT_TRUE(blocksRoot.activeSelf());
