@@ -82,4 +82,10 @@ bool FileNotificationService::Write() {
     return true;  // the schedule is kept (in memory at worst)
 }
 
+std::shared_ptr<INotificationService> OpenNotificationService(const std::string& dataFolder, bool writable) {
+    if (writable) return std::make_shared<FileNotificationService>(dataFolder + "/" + FileNotificationService::FileName);
+    log::Warn("the data folder {} cannot be written; reminders are kept in memory only", dataFolder);
+    return std::make_shared<RecordingNotificationService>();
+}
+
 }  // namespace engine::notify
