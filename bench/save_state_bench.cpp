@@ -21,7 +21,8 @@ std::shared_ptr<SaveState> FullRecord() {
     s->money = 987654321098;
     s->gem = 45678;
     s->buildingBlockCount = 311;
-    for (int32_t k = 0; k < KindCount<UpgradeKind>(); ++k) s->upgrades.Set(static_cast<UpgradeKind>(k), k + 1);
+    for (int32_t k = 0; k < KindCount<UpgradeKind>(); ++k)
+        s->upgrades.Set(static_cast<UpgradeKind>(k), k + 1);
     for (int32_t k = 0; k < KindCount<InGameUpgradeKind>(); ++k)
         s->inGameUpgrades.Set(static_cast<InGameUpgradeKind>(k), 2 * k + 1);
     for (int32_t k = 0; k < KindCount<SupporterKind>(); ++k) {

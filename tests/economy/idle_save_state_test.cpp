@@ -34,8 +34,8 @@ TEST_F(IdleSaveStateTest, TimeAwayIsPaidFromFifteenMinutesUpToFiveHours) {
         bool paid;
         int32_t seconds;
     } cases[] = {
-        {899, false, 0}, {900, true, 900}, {3600, true, 3600}, {18000, true, 18000},
-        {2 * 86400, true, 18000}, {-3600, false, 0},  // clock set back
+        {899, false, 0},      {900, true, 900},         {3600, true, 3600},
+        {18000, true, 18000}, {2 * 86400, true, 18000}, {-3600, false, 0},  // clock set back
     };
     for (const auto& c : cases) {
         SaveState::Transient(nullptr);
@@ -129,7 +129,8 @@ TEST_F(IdleSaveStateTest, ReminderTextsCarryTheirEmojiExactly) {
     EXPECT_EQ(IdleSaveState::dailyNotificationTitles[9], builder + builder + builder);
     EXPECT_EQ(IdleSaveState::dailyNotificationBodies[0],
               "Come back to build and get a prize \xF0\x9F\x8E\x81\xE2\x9D\xA4\xEF\xB8\x8F");
-    EXPECT_EQ(IdleSaveState::dailyNotificationBodies[9], "Are you ready for the new challenges?\xF0\x9F\x9A\x82");
+    EXPECT_EQ(IdleSaveState::dailyNotificationBodies[9],
+              "Are you ready for the new challenges?\xF0\x9F\x9A\x82");
     EXPECT_EQ(IdleSaveState::dailyNotificationTitles[0], "Hi there!");
     EXPECT_EQ(IdleSaveState::dailyNotificationBodies[8], "Time to build!");
 }

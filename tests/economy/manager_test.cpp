@@ -77,8 +77,8 @@ TEST_F(ManagerTest, PurchasesOfTheBalanceAndOfOneMore) {
         bool bought;
         int64_t left;
     } cases[] = {
-        {500, 500, true, 0}, {500, 501, false, 500}, {500, 0, true, 500},
-        {500, -1, false, 500},  // a negative price would pay the player
+        {500, 500, true, 0},   {500, 501, false, 500},
+        {500, 0, true, 500},   {500, -1, false, 500},  // a negative price would pay the player
         {kMax, kMax, true, 0},
     };
     for (const auto& c : cases) {

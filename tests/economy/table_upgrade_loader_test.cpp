@@ -30,11 +30,12 @@ protected:
         dir = fs::temp_directory_path() / ("ramblewick-tables-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "Tables");
-        Write("Tables/UpgradeTables.json",
-              R"({"outGamePrices":{"UnitIncome":"Tables/A","OfflineEarning":"Tables/A","UnitIncome":"Tables/B"},)"
-              R"("inGamePrices":{"WorkerCount":"Tables/A"},"supporterPrices":{"WorkerDog":"Tables/B"},)"
-              R"("stationReward":"Tables/B","timeAttackReward":"Tables/B","progressReward":"Tables/A",)"
-              R"("craftTimes":"Tables/A","cleanTimes":"Tables/A","buildTimes":"Tables/A"})");
+        Write(
+            "Tables/UpgradeTables.json",
+            R"({"outGamePrices":{"UnitIncome":"Tables/A","OfflineEarning":"Tables/A","UnitIncome":"Tables/B"},)"
+            R"("inGamePrices":{"WorkerCount":"Tables/A"},"supporterPrices":{"WorkerDog":"Tables/B"},)"
+            R"("stationReward":"Tables/B","timeAttackReward":"Tables/B","progressReward":"Tables/A",)"
+            R"("craftTimes":"Tables/A","cleanTimes":"Tables/A","buildTimes":"Tables/A"})");
         Write("Tables/A.json", R"({"values":[1,2,3]})");
         Write("Tables/B.json", R"({"values":[10,20]})");
         return dir.string();
@@ -51,15 +52,17 @@ TEST_F(TableUpgradeLoaderTest, TheGamesTablesLoadWholeAndCoverEveryStation) {
     EXPECT_EQ(capture.CountErrors(), 0u);
 
     const size_t stations = static_cast<size_t>(UpgradeManager::Counts().StationLength());
-    for (const auto* table : {&UpgradeManager::stationReward, &UpgradeManager::timeAttackReward,
-                              &UpgradeManager::craftTimes, &UpgradeManager::cleanTimes, &UpgradeManager::buildTimes})
+    for (const auto* table :
+         {&UpgradeManager::stationReward, &UpgradeManager::timeAttackReward, &UpgradeManager::craftTimes,
+          &UpgradeManager::cleanTimes, &UpgradeManager::buildTimes})
         EXPECT_EQ(table->size(), stations);
     EXPECT_EQ(UpgradeManager::progressReward.size(), 3 * stations);
     for (int32_t k = 0; k < KindCount<UpgradeKind>(); ++k) {
         const auto kind = static_cast<UpgradeKind>(k);
         ASSERT_TRUE(UpgradeManager::Prices.count(kind)) << KindName(kind);
         // Long enough for the price shown at the max level.
-        EXPECT_GE(static_cast<int32_t>(UpgradeManager::Prices[kind].size()), UpgradeManager::GetMaxLevel(kind) + 1)
+        EXPECT_GE(static_cast<int32_t>(UpgradeManager::Prices[kind].size()),
+                  UpgradeManager::GetMaxLevel(kind) + 1)
             << KindName(kind);
     }
     for (int32_t k = 0; k < KindCount<InGameUpgradeKind>(); ++k)
@@ -104,11 +107,12 @@ TEST_F(TableUpgradeLoaderTest, BadTablesNameTheFileAndEntryAndAreLeftOut) {
     const struct {
         const char* file;
         const char* text;
-        const char* named;  // in the error line besides the file
+        const char* named;   // in the error line besides the file
         const char* blamed;  // the file the line names
         const std::vector<int64_t>* leftOut;
     } cases[] = {
-        {"Tables/B.json", R"({"vals":[1]})", "\"values\" is missing", "B.json", &UpgradeManager::stationReward},
+        {"Tables/B.json", R"({"vals":[1]})", "\"values\" is missing", "B.json",
+         &UpgradeManager::stationReward},
         {"Tables/B.json", R"({"values":{"a":1}})", "not a list", "B.json", &UpgradeManager::timeAttackReward},
         {"Tables/B.json", R"({"values":[1,"2"]})", "values[1]", "B.json", &UpgradeManager::stationReward},
         {"Tables/B.json", R"({"values":[1,2.5]})", "values[1]", "B.json", &UpgradeManager::stationReward},
@@ -128,7 +132,8 @@ TEST_F(TableUpgradeLoaderTest, BadTablesNameTheFileAndEntryAndAreLeftOut) {
          R"({"outGamePrices":{},"inGamePrices":{},"supporterPrices":{},"stationReward":7,)"
          R"("timeAttackReward":"Tables/B","progressReward":"Tables/A","craftTimes":"Tables/A",)"
          R"("cleanTimes":"Tables/A","buildTimes":"Tables/A"})",
-         "\"stationReward\" is not the name of a table", "UpgradeTables.json", &UpgradeManager::stationReward},
+         "\"stationReward\" is not the name of a table", "UpgradeTables.json",
+         &UpgradeManager::stationReward},
     };
     for (const auto& c : cases) {
         UpgradeManager::ClearTables();
@@ -140,10 +145,12 @@ TEST_F(TableUpgradeLoaderTest, BadTablesNameTheFileAndEntryAndAreLeftOut) {
         EXPECT_TRUE(c.leftOut->empty()) << c.text;
         bool found = false;
         for (const auto& line : capture.lines())
-            found |= line.level == engine::log::Level::Error && line.text.find(c.named) != std::string::npos &&
+            found |= line.level == engine::log::Level::Error &&
+                     line.text.find(c.named) != std::string::npos &&
                      line.text.find(c.blamed) != std::string::npos;
         EXPECT_TRUE(found) << c.text;
-        EXPECT_FALSE(UpgradeManager::cleanTimes.empty() && c.leftOut != &UpgradeManager::craftTimes) << c.text;
+        EXPECT_FALSE(UpgradeManager::cleanTimes.empty() && c.leftOut != &UpgradeManager::craftTimes)
+            << c.text;
     }
 }
 

@@ -26,7 +26,8 @@ TEST_F(FileNotificationServiceTest, KeepsTheScheduleInTheDataFolder) {
     const std::string path = (dir / FileNotificationService::FileName).string();
     FileNotificationService service(path);
     service.RegisterChannel({"Tollerby_Daily", "Tollerby_Daily", Importance::High, "Generic notifications"});
-    EXPECT_TRUE(service.Send({"Tollerby_Daily", "Hey", "Time to build! \xF0\x9F\x94\xA5", {2026, 1, 7, 12, 0, 0}}));
+    EXPECT_TRUE(
+        service.Send({"Tollerby_Daily", "Hey", "Time to build! \xF0\x9F\x94\xA5", {2026, 1, 7, 12, 0, 0}}));
     EXPECT_TRUE(service.Send({"Tollerby_Daily", "Again", "x", {2026, 1, 8, 12, 0, 0}}));
     EXPECT_FALSE(service.Send({"unknown", "No", "x", {2026, 1, 8, 12, 0, 0}}));
 
