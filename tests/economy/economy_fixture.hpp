@@ -21,8 +21,8 @@ inline void InstallSmallTables() {
     UpgradeManager::ClearTables();
     UpgradeManager::Prices[UpgradeKind::TrainSelect] = {300, 300};
     UpgradeManager::Prices[UpgradeKind::WorkerTier] = {10, 20, 40};
-    UpgradeManager::Prices[UpgradeKind::UnitIncome] = {100, 200, 400, 800, 1600};  // max 4
-    UpgradeManager::Prices[UpgradeKind::OfflineEarning] = {500, 1000, 2000};       // max 2
+    UpgradeManager::Prices[UpgradeKind::UnitIncome] = {100, 200, 400, 800, 1600};     // max 4
+    UpgradeManager::Prices[UpgradeKind::OfflineEarning] = {500, 1000, 2000};          // max 2
     UpgradeManager::InGamePrices[InGameUpgradeKind::WorkerCount] = {10, 20, 40, 80};  // max 3
     UpgradeManager::InGamePrices[InGameUpgradeKind::WorkerSpeed] = {15, 30};          // max 1
     UpgradeManager::InGamePrices[InGameUpgradeKind::Package] = {20, 40, 80};          // max 2

@@ -69,8 +69,8 @@ protected:
     std::vector<std::string> KeptKeys() const {
         std::vector<std::string> keys;
         for (int n = 1; n < 2000; ++n) {
-            const std::string key = n == 1 ? "Save.corrupt.20260101-000000"
-                                           : "Save.corrupt.20260101-000000-" + std::to_string(n);
+            const std::string key =
+                n == 1 ? "Save.corrupt.20260101-000000" : "Save.corrupt.20260101-000000-" + std::to_string(n);
             if (!prefs->HasKey(key)) break;
             keys.push_back(key);
         }
@@ -121,7 +121,7 @@ TEST_F(SaveStateTest, SavedProgressLoadsBack) {
     const SaveState& s = SaveState::Instance();
     EXPECT_EQ(s.money, 123456789012);
     EXPECT_EQ(s.upgrades[UpgradeKind::UnitIncome], 4);
-    EXPECT_EQ(s.upgrades[UpgradeKind::WorkerTier], 40);  // not clamped
+    EXPECT_EQ(s.upgrades[UpgradeKind::WorkerTier], 40);              // not clamped
     EXPECT_EQ(s.supportersUpgrade[SupporterKind::MegaphoneMan], 6);  // supporters are not clamped
     EXPECT_TRUE(s.tutorials[TutorialKind::Fix]);
     EXPECT_EQ(s.rvBoostEndTime, 1767229200);
@@ -145,7 +145,8 @@ TEST_F(SaveStateTest, OldKeysAreFoundInEveryDictionary) {
     const char* dicts[] = {"upgrades", "inGameUpgrades", "supportersCount", "supportersUpgrade", "tutorials"};
     for (const char* dict : dicts) {
         const std::string value = std::string(dict) == "tutorials" ? "true" : "1";
-        std::string text = std::string(R"({"level":3,")") + dict + R"(":{"m_keys":[-1],"m_values":[)" + value + "]}}";
+        std::string text =
+            std::string(R"({"level":3,")") + dict + R"(":{"m_keys":[-1],"m_values":[)" + value + "]}}";
         SaveState s = SaveState::FromStoredText(text);
         EXPECT_TRUE(s.AnyDataOld()) << dict;
         s.migrate();
@@ -178,7 +179,8 @@ TEST_F(SaveStateTest, AbsentMembersKeepTheirResetValues) {
 
 TEST_F(SaveStateTest, MismatchedKeyAndValueArraysLoadEmptyAndKeepTheText) {
     engine::log::Capture capture;
-    const std::string text = R"({"level":2,"upgrades":{"m_keys":[3,4],"m_values":[2]},"supportersCount":{"m_keys":[1]}})";
+    const std::string text =
+        R"({"level":2,"upgrades":{"m_keys":[3,4],"m_values":[2]},"supportersCount":{"m_keys":[1]}})";
     Store(text);
     const SaveState& s = SaveState::Instance();
     EXPECT_TRUE(s.upgrades.empty());

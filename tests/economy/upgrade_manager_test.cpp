@@ -127,7 +127,8 @@ TEST_F(UpgradeManagerTest, ClampLevelKeepsLevelsOfAKindWithoutATable) {
 
 TEST_F(UpgradeManagerTest, BiomeIndexChangesEveryFifthStationAndWraps) {
     const std::pair<int, int> cases[] = {{0, 0}, {4, 0}, {5, 1}, {9, 1}, {10, 2}, {14, 2}, {15, 0}, {31, 0}};
-    for (const auto& [station, biome] : cases) EXPECT_EQ(UpgradeManager::GetBiomeIndex(station), biome) << station;
+    for (const auto& [station, biome] : cases)
+        EXPECT_EQ(UpgradeManager::GetBiomeIndex(station), biome) << station;
 }
 
 TEST_F(UpgradeManagerTest, WorkerTimes) {
