@@ -10,6 +10,7 @@ namespace Tollerby {
 
 namespace Systems {
 class StationManager;
+class WorkerManager;
 }
 
 class WorldTransformHolder;
@@ -17,7 +18,6 @@ class UiManager;
 class CamPivot;
 class BiomeManager;
 class TrainManager;
-class WorkerManager;
 class RvManager;
 class DecoSpawner;
 
@@ -31,7 +31,7 @@ public:
     engine::Ref<BiomeManager> biome;
     engine::Ref<Systems::StationManager> stations;
     engine::Ref<TrainManager> trains;
-    engine::Ref<WorkerManager> workers;
+    engine::Ref<Systems::WorkerManager> workers;
     engine::Ref<RvManager> rvs;
     engine::Ref<DecoSpawner> decos;
     engine::Ref<WorldTransformHolder> TransformHolder;

@@ -1,6 +1,7 @@
 #include "game/game_components.hpp"
 
 #include "building/building_components.hpp"
+#include "building/crew_components.hpp"
 #include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
@@ -37,6 +38,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterBuildingComponents(registry);
+    RegisterCrewComponents(registry);
     RegisterJourneyComponents(registry);
     RegisterServicesComponents(registry);
 }

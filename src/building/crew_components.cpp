@@ -1,0 +1,79 @@
+#include "building/crew_components.hpp"
+
+#include "building/bar.hpp"
+#include "building/package_spawner.hpp"
+#include "building/single_use_worker.hpp"
+#include "building/worker.hpp"
+#include "building/worker_manager.hpp"
+#include "building/worker_tier_manager.hpp"
+#include "journey/train_anchors.hpp"
+#include "platform/content/component_registry.hpp"
+
+namespace Tollerby {
+
+namespace {
+
+using namespace Systems;
+
+// A member of a base class, seen as a member of T (the registry's fields are typed on T).
+template <class T, class M, class Base>
+M T::*As(M Base::*member) {
+    return static_cast<M T::*>(member);
+}
+
+template <class T>
+void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
+    b.Field("speed", As<T>(&WalkingObject::speed))
+        .Field("jumpPredictDistance", As<T>(&WalkingObject::jumpPredictDistance))
+        .Field("fallDistance", As<T>(&WalkingObject::fallDistance))
+        .Field("progressBarPivot", As<T>(&WalkingObject::progressBarPivot))
+        .Field("buildPivot", As<T>(&Worker::buildPivot))
+        .Field("mr", As<T>(&Worker::mr))
+        .Field("mf", As<T>(&Worker::mf))
+        .Field("trail", As<T>(&Worker::trail))
+        .Field("smoke", As<T>(&Worker::smoke))
+        .Field("promotionEffectTemplate", As<T>(&Worker::promotionEffectTemplate))
+        .Field("craftTime", As<T>(&Worker::craftTime))
+        .Field("cleanTime", As<T>(&Worker::cleanTime))
+        .Field("buildTime", As<T>(&Worker::buildTime))
+        .Field("afterRestTime", As<T>(&Worker::afterRestTime));
+}
+
+}  // namespace
+
+void RegisterCrewComponents(engine::ComponentRegistry& r) {
+    RegisterWorkerFields(r.Register<Worker>("Worker"));
+    RegisterWorkerFields(r.Register<SingleUseWorker>("SingleUseWorker"));
+    r.Register<Ui::Bar>("Bar").Field("fill", &Ui::Bar::fill);
+    r.Register<WorkerTierManager>("WorkerTierManager")
+        .Field("tiers", &WorkerTierManager::tiers)
+        .Field("looks", &WorkerTierManager::looks);
+    r.Register<WorkerManager>("WorkerManager")
+        .Field("workerTemplate", &WorkerManager::workerTemplate)
+        .Field("singleUseWorkerTemplate", &WorkerManager::singleUseWorkerTemplate)
+        .Field("buildEffect", &WorkerManager::buildEffect)
+        .Field("confettiEffect", &WorkerManager::confettiEffect)
+        .Field("tierManager", &WorkerManager::tierManager)
+        .Field("packages", &WorkerManager::packages)
+        .Field("defectRate", &WorkerManager::defectRate)
+        .Field("damageDuration", &WorkerManager::damageDuration)
+        .Field("confettiSize", &WorkerManager::confettiSize)
+        .Field("previewWorker", &WorkerManager::previewWorker);
+    r.Register<PackageSpawner>("PackageSpawner")
+        .Field("packageTemplate", &PackageSpawner::packageTemplate)
+        .Field("packageWidth", &PackageSpawner::packageWidth)
+        .Field("packageHeight", &PackageSpawner::packageHeight)
+        .Field("yOffset", &PackageSpawner::yOffset);
+    r.Register<TrainAnchors>("TrainAnchors")
+        .Field("superWorkerPoint", &TrainAnchors::superWorkerPoint)
+        .Field("packageIndicatorWorldPivot", &TrainAnchors::packageIndicatorWorldPivot)
+        .Field("workerHome", &TrainAnchors::workerHome)
+        .Field("deposit", &TrainAnchors::deposit)
+        .Field("depositStand", &TrainAnchors::depositStand)
+        .Field("leftWaypoint0", &TrainAnchors::leftWaypoint0)
+        .Field("leftWaypoint1", &TrainAnchors::leftWaypoint1)
+        .Field("rightWaypoint0", &TrainAnchors::rightWaypoint0)
+        .Field("rightWaypoint1", &TrainAnchors::rightWaypoint1);
+}
+
+}  // namespace Tollerby

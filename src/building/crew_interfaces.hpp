@@ -1,0 +1,85 @@
+#pragma once
+// The builder interface and the seams through which the crew meets the parts of the game that
+// join it later: the supporters (worker dogs and their manager), the roadside scenery that may
+// stand on a site, and the progress display over the units.
+//
+// Each seam is implemented by a component of that part. Until one is plugged in, the worker
+// manager behaves as if there were nothing of that kind: no dogs, no scenery on the site, no
+// progress bars.
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+class Component;
+}
+
+namespace Tollerby::Systems {
+
+class BuildUnit;
+class WalkingObject;
+class Worker;
+
+// A builder the build loop can give a block: crew workers and worker dogs.
+class IWorker {
+public:
+    virtual ~IWorker() = default;
+    virtual void StartBuild(BuildUnit& unit) = 0;
+};
+
+// A worker dog as the build loop and the workers see it.
+class IWorkerDog : public IWorker {
+public:
+    // The dog's component: its position, and whether it still exists.
+    virtual engine::Component& DogComponent() = 0;
+    virtual bool IsWorking() const = 0;
+    // Blocks loaded and not yet picked up.
+    virtual int Holding() const = 0;
+    // Waiting at its unload point with blocks left to hand over.
+    virtual bool Unloadable() const = 0;
+    virtual void InvokeUnload() = 0;
+    // Hands the next loaded block to `worker`; false (and no block) when it has none.
+    virtual bool UnloadTo(Worker& worker, BuildUnit*& unit) = 0;
+    // `worker` has picked up the block handed to it.
+    virtual void Unloaded(Worker& worker) = 0;
+};
+
+// The supporters as the build loop sees them: the worker dogs, in list order, and the boarding
+// of every supporter at the end of a build.
+class ISupporterCrew {
+public:
+    virtual ~ISupporterCrew() = default;
+    virtual size_t DogCount() const = 0;
+    virtual IWorkerDog* DogAt(size_t index) = 0;
+    // Sends every supporter still out back to the train; sets `any` while one is still out.
+    virtual void TryBoardUntilAllOnBoard(bool& any) = 0;
+};
+
+// A piece of roadside scenery a worker can clean off the site.
+class ISceneryPiece {
+public:
+    virtual ~ISceneryPiece() = default;
+    // The piece's component: its position, and whether it still exists.
+    virtual engine::Component& PieceComponent() = 0;
+    // Removes the piece from the road (back to its pool).
+    virtual void Die() = 0;
+};
+
+// The scenery now on the road, in list order.
+class ISceneryList {
+public:
+    virtual ~ISceneryList() = default;
+    virtual void Pieces(std::vector<ISceneryPiece*>& out) = 0;
+};
+
+// The progress bars over the units.
+class IWorkerProgressUi {
+public:
+    virtual ~IWorkerProgressUi() = default;
+    // Gives a newly spawned unit its bar and broken sign.
+    virtual void InitWorker(WalkingObject& unit) = 0;
+    // Places the bars over the units; after every frame's ticks.
+    virtual void UpdateLayout(const std::vector<Worker*>& workers) = 0;
+};
+
+}  // namespace Tollerby::Systems

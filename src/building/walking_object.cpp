@@ -1,0 +1,53 @@
+#include "building/walking_object.hpp"
+
+#include <glm/geometric.hpp>
+
+#include "building/station.hpp"
+#include "economy/manager.hpp"
+#include "platform/core/world.hpp"
+
+namespace Tollerby::Systems {
+
+float WalkingObject::LocalSpeedFactor() const {
+    return static_cast<float>(Manager::SpeedBoost.Local(localSpeedBoosted ? 1 : 0));
+}
+
+float WalkingObject::FrameTime() const {
+    return world().time().deltaTime;
+}
+
+bool WalkingObject::IsNearEnough(const glm::vec3& dest) const {
+    const glm::vec3 p = transform().position();
+    const float dx = dest.x - p.x, dz = dest.z - p.z;
+    return dx * dx + dz * dz < kNearEnough * kNearEnough;
+}
+
+bool WalkingObject::IsOverDest(const glm::vec3& src, const glm::vec3& dest, const glm::vec3& value) {
+    const float ax = dest.x - src.x, az = dest.z - src.z;
+    const float bx = value.x - src.x, bz = value.z - src.z;
+    const float aa = ax * ax + az * az;
+    if (!(aa > 0.0f)) return false;
+    const float r = (bx * ax + bz * az) / aa;
+    return r > 1.0f || r < 0.0f;
+}
+
+engine::Sequence WalkingObject::MoveTo(engine::Ref<Station> station, WalkTarget dest) {
+    Walk walk(*this, std::move(station), std::move(dest));
+    while (walk.Advance()) co_await engine::NextFrame{};
+}
+
+engine::Sequence WalkingObject::WaitLocalTime(float time) {
+    LocalWait wait(*this, time, /*reportProgress=*/false);
+    while (wait.Advance()) co_await engine::NextFrame{};
+}
+
+engine::Sequence WalkingObject::WaitLocalTimeProgress(float time) {
+    LocalWait wait(*this, time, /*reportProgress=*/true);
+    while (wait.Advance()) co_await engine::NextFrame{};
+}
+
+void WalkingObject::UpdateProgressBarAndBrokenSign() {
+    if (Ui::Bar* bar = progressBar.get()) bar->SetFillAmount(progress);
+}
+
+}  // namespace Tollerby::Systems
