@@ -62,14 +62,33 @@ glm::vec3 WalkTarget::Position() {
     return point_;
 }
 
-// ---- Walk -----------------------------------------------------------------------------------
+// ---- WalkSurface ----------------------------------------------------------------------------
 
-Walk::Walk(WalkingObject& unit, engine::Ref<Station> station, WalkTarget dest)
-    : unit_(&unit), station_(std::move(station)), dest_(std::move(dest)), src_(unit.transform().position()) {}
+WalkSurface WalkSurface::Of(Station* station) {
+    WalkSurface s;
+    s.station_.Reset(station);
+    return s;
+}
 
-float Walk::Ground(const glm::vec3& p) const {
+WalkSurface WalkSurface::Custom(std::function<float(const glm::vec3&)> height) {
+    WalkSurface s;
+    s.height_ = std::move(height);
+    return s;
+}
+
+float WalkSurface::Height(const glm::vec3& p) const {
+    if (height_) return height_(p);
     const Station* s = station_.get();
     return s ? s->RaycastGround(p) : 0.0f;
+}
+
+// ---- Walk -----------------------------------------------------------------------------------
+
+Walk::Walk(WalkingObject& unit, WalkSurface surface, WalkTarget dest)
+    : unit_(&unit), surface_(std::move(surface)), dest_(std::move(dest)), src_(unit.transform().position()) {}
+
+float Walk::Ground(const glm::vec3& p) const {
+    return surface_.Height(p);
 }
 
 bool Walk::Advance() {

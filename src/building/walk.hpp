@@ -2,7 +2,7 @@
 // The walk and the local waits of a walking unit, as small state machines that a timed
 // sequence advances once per frame:
 //
-//     Walk walk(unit, station, WalkTarget::At(p));
+//     Walk walk(unit, WalkSurface::Of(station), WalkTarget::At(p));
 //     while (walk.Advance()) co_await engine::NextFrame{};
 //
 // Advance runs everything the current frame holds (a jump landing goes straight on into the
@@ -39,13 +39,26 @@ private:
     std::function<glm::vec3()> function_;
 };
 
+// What a walk stands on: the built columns of a station (its RaycastGround), the ground plane
+// when there is no station, or any height function (tools, tests).
+class WalkSurface {
+public:
+    static WalkSurface Of(Station* station);
+    static WalkSurface Custom(std::function<float(const glm::vec3&)> height);
+
+    float Height(const glm::vec3& p) const;
+
+private:
+    engine::Ref<Station> station_;
+    std::function<float(const glm::vec3&)> height_;
+};
+
 class Walk {
 public:
     // Above this height difference seen ahead, the unit jumps instead of snapping.
     static constexpr float kJumpStep = 0.6f;
 
-    // `station` gives the surface; without one the ground plane (height 0) is walked.
-    Walk(WalkingObject& unit, engine::Ref<Station> station, WalkTarget dest);
+    Walk(WalkingObject& unit, WalkSurface surface, WalkTarget dest);
 
     // One frame of the walk; true while it goes on (wait one frame, then call again).
     bool Advance();
@@ -57,7 +70,7 @@ private:
     bool RunPasses(WalkingObject& unit);
 
     engine::Ref<WalkingObject> unit_;
-    engine::Ref<Station> station_;
+    WalkSurface surface_;
     WalkTarget dest_;
     glm::vec3 src_{0.0f};
     Phase phase_ = Phase::Passes;

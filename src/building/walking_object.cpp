@@ -31,8 +31,12 @@ bool WalkingObject::IsOverDest(const glm::vec3& src, const glm::vec3& dest, cons
     return r > 1.0f || r < 0.0f;
 }
 
-engine::Sequence WalkingObject::MoveTo(engine::Ref<Station> station, WalkTarget dest) {
-    Walk walk(*this, std::move(station), std::move(dest));
+engine::Sequence WalkingObject::MoveTo(Station* station, WalkTarget dest) {
+    return MoveTo(WalkSurface::Of(station), std::move(dest));
+}
+
+engine::Sequence WalkingObject::MoveTo(WalkSurface surface, WalkTarget dest) {
+    Walk walk(*this, std::move(surface), std::move(dest));
     while (walk.Advance()) co_await engine::NextFrame{};
 }
 

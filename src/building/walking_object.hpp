@@ -63,7 +63,8 @@ public:
     float FrameTime() const;
 
     // Walks towards `dest` (read anew at every step) over `station`'s surface.
-    engine::Sequence MoveTo(engine::Ref<Station> station, WalkTarget dest);
+    engine::Sequence MoveTo(Station* station, WalkTarget dest);
+    engine::Sequence MoveTo(WalkSurface surface, WalkTarget dest);
     // Horizontal distance to `dest` below 1.1.
     bool IsNearEnough(const glm::vec3& dest) const;
     // `value` lies beyond `dest` or behind `src` along the line from `src` to `dest` (heights

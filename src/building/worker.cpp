@@ -155,11 +155,11 @@ engine::Sequence Worker::BuildJob(engine::Ref<BuildUnit> unit, glm::vec3 place, 
 
     if (!dog) {
         {
-            Walk walk(*this, site, WalkTarget::At(WaypointFrom(transform().position())));
+            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(transform().position())));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (TrainAnchors* t = Train()) {
-            Walk walk(*this, site, WalkTarget::Following(t->ObjectOf(t->depositStand)));
+            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->ObjectOf(t->depositStand)));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (WorkerManager* m = Manager()) {
@@ -175,19 +175,19 @@ engine::Sequence Worker::BuildJob(engine::Ref<BuildUnit> unit, glm::vec3 place, 
         }
         if (BuildUnit* u = unit.get()) u->ReadyBuild();
         {
-            Walk walk(*this, site, WalkTarget::At(WaypointFrom(place)));
+            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(place)));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
     } else {
         if (dogComponent) {
-            Walk walk(*this, site, WalkTarget::Following(dogComponent->sceneObject()));
+            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(dogComponent->sceneObject()));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (BuildUnit* u = unit.get()) u->ReadyBuild();
         if (dogComponent) dog->Unloaded(*this);
     }
     {
-        Walk walk(*this, site, WalkTarget::At(place));
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(place));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
 
@@ -219,11 +219,11 @@ engine::Sequence Worker::CleanJob(engine::Ref<engine::Component> pieceComponent,
     progress = 0.0f;
     const glm::vec3 q = pieceComponent ? pieceComponent->transform().position() : transform().position();
     if (NearToTrain()) {
-        Walk walk(*this, site, WalkTarget::At(WaypointFrom(q)));
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(q)));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
     {
-        Walk walk(*this, site, WalkTarget::At(q));
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(q));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
     {
@@ -246,11 +246,11 @@ engine::Sequence Worker::CleanJob(engine::Ref<engine::Component> pieceComponent,
 engine::Sequence Worker::Boarding(bool hideOnArrival, engine::Ref<Station> site) {
     boarding = true;
     {
-        Walk walk(*this, site, WalkTarget::At(WaypointFrom(transform().position())));
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(transform().position())));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
     if (TrainAnchors* t = Train()) {
-        Walk walk(*this, site, WalkTarget::Following(t->ObjectOf(t->workerHome)));
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->ObjectOf(t->workerHome)));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
     Working = false;
