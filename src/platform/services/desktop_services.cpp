@@ -50,7 +50,7 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
 
     set_ = std::make_shared<ServiceSet>();
     set_->dispatcher = dispatcher_;
-    set_->social = std::make_shared<DesktopSocialService>(sink("social", "social.jsonl"), dispatcher_);
+    set_->social = DesktopSocialService::Create(sink("social", "social.jsonl"), dispatcher_);
     set_->eventAnalytics = std::make_shared<DesktopEventAnalyticsService>(
         sink("eventAnalytics", "event_analytics.jsonl"), dispatcher_, worker_);
     set_->designAnalytics =
@@ -63,7 +63,7 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
                        ? std::string()
                        : (fs::path(options_.dataFolder) / "remote_config.json").string();
     rc.timeoutSeconds = s.requestTimeoutSeconds;
-    set_->remoteConfig = std::make_shared<DesktopRemoteConfigService>(rc, http_, dispatcher_, options_.clock);
+    set_->remoteConfig = DesktopRemoteConfigService::Create(rc, http_, dispatcher_, options_.clock);
     set_->attributionKey = s.attributionKey;
     if (uplink_) {
         std::weak_ptr<CollectorUplink> weak = uplink_;
