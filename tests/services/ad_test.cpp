@@ -16,7 +16,7 @@
 
 using engine::services::DependencyStatus;
 using engine::services::EventParameters;
-using testing_support::HubFixture;
+using AdFixture = testing_support::HubFixture;
 
 namespace {
 
@@ -32,7 +32,7 @@ void Log(const std::string& name) {
 
 }  // namespace
 
-TEST_F(HubFixture, StartsTheServicesInTheirFixedOrder) {
+TEST_F(AdFixture, StartsTheServicesInTheirFixedOrder) {
     Ad& hub = CreateHub();
     EXPECT_EQ(Ad::Instance, &hub);
     EXPECT_EQ(engine::TargetFrameRate(), 60);
@@ -56,14 +56,14 @@ TEST_F(HubFixture, StartsTheServicesInTheirFixedOrder) {
     EXPECT_TRUE(AnalyticsCollection::IsEnabled());
 }
 
-TEST_F(HubFixture, TheFetchIsReportedWithItsStatusAndWhetherValuesWereActivated) {
+TEST_F(AdFixture, TheFetchIsReportedWithItsStatusAndWhetherValuesWereActivated) {
     engine::log::Capture capture;
     CreateHub();
     BringUp();
     EXPECT_EQ(capture.Matching("Ad: Fetch status=Success fetched=True").size(), 1u);
 }
 
-TEST_F(HubFixture, ASecondHubDestroysItselfAndTheFirstStays) {
+TEST_F(AdFixture, ASecondHubDestroysItselfAndTheFirstStays) {
     Ad& first = CreateHub("First");
     Frame();
     engine::Scene& later = world.CreateScene("Later");
@@ -78,7 +78,7 @@ TEST_F(HubFixture, ASecondHubDestroysItselfAndTheFirstStays) {
     EXPECT_EQ(rec.Calls("design.Initialize").size(), 2u);
 }
 
-TEST_F(HubFixture, TheInstanceIsClearedWhenTheHubIsDestroyed) {
+TEST_F(AdFixture, TheInstanceIsClearedWhenTheHubIsDestroyed) {
     Ad& hub = CreateHub();
     Frame();
     engine::Destroy(&hub.sceneObject());
@@ -89,7 +89,7 @@ TEST_F(HubFixture, TheInstanceIsClearedWhenTheHubIsDestroyed) {
     EXPECT_EQ(capture.Matching("no service hub; event AfterTheHub is dropped").size(), 1u);
 }
 
-TEST_F(HubFixture, EventsLoggedInTheFirstFramesAreDeliveredOnceInOrderWhenTheCheckCompletes) {
+TEST_F(AdFixture, EventsLoggedInTheFirstFramesAreDeliveredOnceInOrderWhenTheCheckCompletes) {
     Ad& hub = CreateHub();
     Log("A");
     Frame();
@@ -112,7 +112,7 @@ TEST_F(HubFixture, EventsLoggedInTheFirstFramesAreDeliveredOnceInOrderWhenTheChe
     EXPECT_TRUE(hub.logQueue().empty());
 }
 
-TEST_F(HubFixture, EachEntryGoesToEveryServiceAndFlaggedOnesAlsoAsADesignEvent) {
+TEST_F(AdFixture, EachEntryGoesToEveryServiceAndFlaggedOnesAlsoAsADesignEvent) {
     CreateHub();
     BringUp();
     rec.journal.clear();
@@ -133,7 +133,7 @@ TEST_F(HubFixture, EachEntryGoesToEveryServiceAndFlaggedOnesAlsoAsADesignEvent) 
     EXPECT_FLOAT_EQ(rec.journal[4].value, 7.0f);
 }
 
-TEST_F(HubFixture, AServiceFailingPartWayKeepsTheWholeQueueForTheNextFlush) {
+TEST_F(AdFixture, AServiceFailingPartWayKeepsTheWholeQueueForTheNextFlush) {
     engine::log::Capture capture;
     Ad& hub = CreateHub();
     Log("A");
@@ -153,7 +153,7 @@ TEST_F(HubFixture, AServiceFailingPartWayKeepsTheWholeQueueForTheNextFlush) {
     EXPECT_TRUE(hub.logQueue().empty());
 }
 
-TEST_F(HubFixture, UnresolvedDependenciesAreAnErrorLineYetTheQueueIsFlushedToEveryService) {
+TEST_F(AdFixture, UnresolvedDependenciesAreAnErrorLineYetTheQueueIsFlushedToEveryService) {
     engine::log::Capture capture;
     Ad& hub = CreateHub();
     Log("Early");
@@ -171,7 +171,7 @@ TEST_F(HubFixture, UnresolvedDependenciesAreAnErrorLineYetTheQueueIsFlushedToEve
     EXPECT_EQ(rec.Calls("remoteConfig.Fetch").size(), 1u) << "remote settings are still fetched";
 }
 
-TEST_F(HubFixture, TheAttributionServiceIsConnectedAgainWhenTheAppReturns) {
+TEST_F(AdFixture, TheAttributionServiceIsConnectedAgainWhenTheAppReturns) {
     CreateHub();
     BringUp();
     world.NotifyApplicationPause(true);
@@ -180,7 +180,7 @@ TEST_F(HubFixture, TheAttributionServiceIsConnectedAgainWhenTheAppReturns) {
     EXPECT_EQ(rec.Calls("attribution.Connect").size(), 2u);
 }
 
-TEST_F(HubFixture, TheRewardOfferGateAnswersSuccessBeforeReturning) {
+TEST_F(AdFixture, TheRewardOfferGateAnswersSuccessBeforeReturning) {
     EXPECT_TRUE(Ad::RewardedAdLoaded());
     int answers = 0;
     bool success = false;
