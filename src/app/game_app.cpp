@@ -19,7 +19,8 @@ namespace {
 // run with the same seed and start is the same run.
 class FrameWallClock final : public engine::IWallClock {
 public:
-    FrameWallClock(const engine::World& world, int64_t startMillis) : world_(world), startMillis_(startMillis) {}
+    FrameWallClock(const engine::World& world, int64_t startMillis)
+        : world_(world), startMillis_(startMillis) {}
     int64_t UnixSeconds() const override { return UnixMilliseconds() / 1000; }
     int64_t UnixMilliseconds() const override {
         return startMillis_ + static_cast<int64_t>(world_.time().unscaledTime * 1000.0);
@@ -27,7 +28,8 @@ public:
     engine::LocalDateTime LocalNow() const override {
         // Local zone of the machine, as the real clock would give.
         engine::SystemWallClock sys;
-        const int64_t offsetMinutes = (engine::UnixSecondsFromCivil(sys.LocalNow(), 0) - sys.UnixSeconds()) / 60;
+        const int64_t offsetMinutes =
+            (engine::UnixSecondsFromCivil(sys.LocalNow(), 0) - sys.UnixSeconds()) / 60;
         return engine::CivilFromUnixMillis(UnixMilliseconds(), static_cast<int>(offsetMinutes));
     }
 
@@ -59,7 +61,8 @@ int RunGame(const AppOptions& options) {
 
     engine::Scene* base = world.scenes().LoadScene("GameWithLoad", /*additive=*/false);
     if (!base) {
-        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}", world.resources().contentDir());
+        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}",
+                           world.resources().contentDir());
         return 1;
     }
 
