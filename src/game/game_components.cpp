@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
@@ -29,6 +30,9 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 }
 }  // namespace
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterFlowComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterFlowComponents(registry);
+    RegisterEconomyComponents(registry);
+}
 
 }  // namespace Tollerby
