@@ -10,6 +10,7 @@
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/notify/file_notification_service.hpp"
 #include "platform/services/desktop_services.hpp"
 #include "platform/storage/preferences.hpp"
 
@@ -43,6 +44,7 @@ private:
 int RunGame(const AppOptions& options) {
     const engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
     engine::SetPreferences(engine::OpenDataFolder(folder));
+    engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
     engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
     const auto services = engine::services::StartDesktopServices(folder.writable ? folder.path : std::string());
 

@@ -13,16 +13,11 @@ namespace Tollerby {
 // Texts of the daily reminders, by index. Emoji are spelled out by code point so the exact
 // sequences (joiners, variation selectors) survive any editor.
 const std::array<std::string_view, 10> IdleSaveState::dailyNotificationTitles = {
-    "Hi there!",
-    "We miss you",
-    "Hello my friend",
-    "You are ready!",
-    "Hey there!",
-    "Are you here?",
-    "Breaking!",
-    "Come back!",
-    "Hey hey hey",
-    "\U0001F477\u200D\u2642\uFE0F\U0001F477\u200D\u2642\uFE0F\U0001F477\u200D\u2642\uFE0F",
+    "Hi there!",       "We miss you",
+    "Hello my friend", "You are ready!",
+    "Hey there!",      "Are you here?",
+    "Breaking!",       "Come back!",
+    "Hey hey hey",     "\U0001F477\u200D\u2642\uFE0F\U0001F477\u200D\u2642\uFE0F\U0001F477\u200D\u2642\uFE0F",
 };
 
 const std::array<std::string_view, 10> IdleSaveState::dailyNotificationBodies = {
@@ -56,8 +51,8 @@ int32_t IdleSaveState::UnixTimestampNow() {
     // The record holds a signed 32-bit count; a clock past its range is held at the edge
     // rather than wrapped into the past.
     const int64_t now = SaveState::Clock().UnixSeconds();
-    return static_cast<int32_t>(std::clamp<int64_t>(now, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(now, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool IdleSaveState::UpdateIdle(int32_t& seconds) {
@@ -100,7 +95,8 @@ IdleSaveState::DailyStart IdleSaveState::ComputeDailyStart(const engine::LocalDa
                                                            const engine::LocalDateTime& firstDay) {
     DailyStart start;
     // Whole days, truncated toward zero as a span of time counts them.
-    start.days = static_cast<int32_t>((dates::CalendarSeconds(now) - dates::CalendarSeconds(firstDay)) / 86'400);
+    start.days =
+        static_cast<int32_t>((dates::CalendarSeconds(now) - dates::CalendarSeconds(firstDay)) / 86'400);
     const int32_t d = start.days;
     start.fire = dates::AtTime(now, 12);
     int32_t index = 0;
@@ -118,15 +114,17 @@ IdleSaveState::DailyStart IdleSaveState::ComputeDailyStart(const engine::LocalDa
 
 void IdleSaveState::IdleNotificationAndroid(int32_t seconds) {
     engine::notify::Notifications().RegisterChannel(HighChannel(OfflineChannelId));
-    SendAndroidNotification(OfflineChannelId, IDLE_TITLE, IDLE_BODY, dates::AddSeconds(SaveState::LocalNow(), seconds));
+    SendAndroidNotification(OfflineChannelId, IDLE_TITLE, IDLE_BODY,
+                            dates::AddSeconds(SaveState::LocalNow(), seconds));
 }
 
-void IdleSaveState::SendAndroidNotification(std::string_view channel, std::string_view title, std::string_view text,
-                                            const engine::LocalDateTime& fireTime) {
+void IdleSaveState::SendAndroidNotification(std::string_view channel, std::string_view title,
+                                            std::string_view text, const engine::LocalDateTime& fireTime) {
     engine::notify::Notification n{std::string(channel), std::string(title), std::string(text), fireTime};
     n.fireTime.millisecond = 0;
     if (!engine::notify::Notifications().Send(n))
-        engine::log::Warn("reminder \"{}\" for {} was refused on channel {}", title, fireTime.ToText(), channel);
+        engine::log::Warn("reminder \"{}\" for {} was refused on channel {}", title, fireTime.ToText(),
+                          channel);
 }
 
 }  // namespace Tollerby

@@ -49,8 +49,8 @@ public:
     // Registers the offline channel and schedules the offline reminder `seconds` from now.
     void IdleNotificationAndroid(int32_t seconds);
     // Sends one notification with the given title and text at `fireTime` (local) on `channel`.
-    static void SendAndroidNotification(std::string_view channel, std::string_view title, std::string_view text,
-                                        const engine::LocalDateTime& fireTime);
+    static void SendAndroidNotification(std::string_view channel, std::string_view title,
+                                        std::string_view text, const engine::LocalDateTime& fireTime);
 
     // The daily schedule's first reminder for `now` given the first-open day `firstDay` (its
     // midnight): the fire time and the index of its texts. Exposed for the schedule's tests.
@@ -59,7 +59,8 @@ public:
         int32_t index = 0;
         int32_t days = 0;  // d, whole days from the first-open midnight to now
     };
-    static DailyStart ComputeDailyStart(const engine::LocalDateTime& now, const engine::LocalDateTime& firstDay);
+    static DailyStart ComputeDailyStart(const engine::LocalDateTime& now,
+                                        const engine::LocalDateTime& firstDay);
 
     bool operator==(const IdleSaveState&) const = default;
 };

@@ -10,7 +10,13 @@
 namespace Tollerby {
 
 // Permanent upgrades, kept across stations.
-enum class UpgradeKind : int32_t { Station = 0, TrainSelect = 1, WorkerTier = 2, UnitIncome = 3, OfflineEarning = 4 };
+enum class UpgradeKind : int32_t {
+    Station = 0,
+    TrainSelect = 1,
+    WorkerTier = 2,
+    UnitIncome = 3,
+    OfflineEarning = 4
+};
 // Upgrades of the current build crew.
 enum class InGameUpgradeKind : int32_t { WorkerCount = 0, WorkerSpeed = 1, Package = 2 };
 // Hireable assistants of the builders.
@@ -24,15 +30,25 @@ enum class ProgRewardKind : int32_t { WorkerDog = 0, MoneyDrone = 1, Megaphone =
 template <class E>
 constexpr int32_t KindCount();
 template <>
-constexpr int32_t KindCount<UpgradeKind>() { return 5; }
+constexpr int32_t KindCount<UpgradeKind>() {
+    return 5;
+}
 template <>
-constexpr int32_t KindCount<InGameUpgradeKind>() { return 3; }
+constexpr int32_t KindCount<InGameUpgradeKind>() {
+    return 3;
+}
 template <>
-constexpr int32_t KindCount<SupporterKind>() { return 3; }
+constexpr int32_t KindCount<SupporterKind>() {
+    return 3;
+}
 template <>
-constexpr int32_t KindCount<TutorialKind>() { return 1; }
+constexpr int32_t KindCount<TutorialKind>() {
+    return 1;
+}
 template <>
-constexpr int32_t KindCount<ProgRewardKind>() { return 4; }
+constexpr int32_t KindCount<ProgRewardKind>() {
+    return 4;
+}
 
 // True when `value` is a defined member of E.
 template <class E>

@@ -36,10 +36,12 @@ public:
         entries_.emplace_back(key, value);
     }
     bool ContainsKey(K key) const {
-        return std::any_of(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [key](const Entry& e) { return e.first == key; });
     }
     bool Remove(K key) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [key](const Entry& e) { return e.first == key; });
         if (it == entries_.end()) return false;
         entries_.erase(it);
         return true;

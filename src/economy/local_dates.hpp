@@ -9,7 +9,9 @@
 namespace Tollerby::dates {
 
 // Seconds of the calendar value since 1970-01-01 00:00:00 of the same calendar.
-inline int64_t CalendarSeconds(const engine::LocalDateTime& dt) { return engine::UnixSecondsFromCivil(dt, 0); }
+inline int64_t CalendarSeconds(const engine::LocalDateTime& dt) {
+    return engine::UnixSecondsFromCivil(dt, 0);
+}
 
 inline engine::LocalDateTime FromCalendarSeconds(int64_t seconds) {
     return engine::CivilFromUnixMillis(seconds * 1000, 0);
@@ -24,7 +26,8 @@ inline engine::LocalDateTime AddDays(const engine::LocalDateTime& dt, int64_t da
 }
 
 // The same date at hh:mm:ss.
-inline engine::LocalDateTime AtTime(const engine::LocalDateTime& dt, int hour, int minute = 0, int second = 0) {
+inline engine::LocalDateTime AtTime(const engine::LocalDateTime& dt, int hour, int minute = 0,
+                                    int second = 0) {
     engine::LocalDateTime out = dt;
     out.hour = hour;
     out.minute = minute;
@@ -33,6 +36,8 @@ inline engine::LocalDateTime AtTime(const engine::LocalDateTime& dt, int hour, i
     return out;
 }
 
-inline engine::LocalDateTime Midnight(const engine::LocalDateTime& dt) { return AtTime(dt, 0); }
+inline engine::LocalDateTime Midnight(const engine::LocalDateTime& dt) {
+    return AtTime(dt, 0);
+}
 
 }  // namespace Tollerby::dates

@@ -55,7 +55,8 @@ public:
         auto values = it->find("m_values");
         if (keys == it->end() || values == it->end() || !keys->is_array() || !values->is_array() ||
             keys->size() != values->size())
-            return Problem(name, "has no matching \"m_keys\" and \"m_values\" arrays; its entries are left out");
+            return Problem(name,
+                           "has no matching \"m_keys\" and \"m_values\" arrays; its entries are left out");
         Dict dict;
         for (size_t i = 0; i < keys->size(); ++i) {
             int32_t key = 0;
@@ -75,7 +76,8 @@ public:
         if (!it->is_object()) return Problem("idle", "is not an object");
         auto stamp = it->find("idleLastUpdated");
         if (stamp == it->end()) return;
-        if (!Convert(*stamp, idle.idleLastUpdated)) Problem("idle.idleLastUpdated", "is not " + Expected<int32_t>());
+        if (!Convert(*stamp, idle.idleLastUpdated))
+            Problem("idle.idleLastUpdated", "is not " + Expected<int32_t>());
     }
 
     void Problem(const std::string& member, const std::string& what) {
@@ -87,10 +89,14 @@ public:
 private:
     template <class T>
     static std::string Expected() {
-        if constexpr (std::is_same_v<T, bool>) return "true or false";
-        else if constexpr (std::is_same_v<T, std::string>) return "a string";
-        else if constexpr (std::is_same_v<T, int32_t>) return "a 32-bit whole number";
-        else return "a 64-bit whole number";
+        if constexpr (std::is_same_v<T, bool>)
+            return "true or false";
+        else if constexpr (std::is_same_v<T, std::string>)
+            return "a string";
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return "a 32-bit whole number";
+        else
+            return "a 64-bit whole number";
     }
 
     static bool Convert(const engine::Json& j, bool& out) {
@@ -104,9 +110,7 @@ private:
         return true;
     }
     template <class T>
-    static bool Convert(const engine::Json& j, T& out)
-        requires std::is_integral_v<T>
-    {
+    static bool Convert(const engine::Json& j, T& out) requires std::is_integral_v<T> {
         if (j.is_number_unsigned()) {
             const uint64_t v = j.get<uint64_t>();
             if (v > static_cast<uint64_t>(std::numeric_limits<T>::max())) return false;
@@ -147,7 +151,9 @@ bool IsDateText(const std::string& text) {
 
 // ---- construction and reset ----------------------------------------------------------------------
 
-SaveState::SaveState() { Reset(); }
+SaveState::SaveState() {
+    Reset();
+}
 
 SaveState SaveState::NewFirstOpen() {
     SaveState s;
@@ -179,7 +185,9 @@ void SaveState::Reset() {
 
 // ---- the clock -----------------------------------------------------------------------------------
 
-void SaveState::SetClock(const engine::IWallClock* clock) { g_clock = clock; }
+void SaveState::SetClock(const engine::IWallClock* clock) {
+    g_clock = clock;
+}
 
 const engine::IWallClock& SaveState::Clock() {
     if (g_clock) return *g_clock;
@@ -201,7 +209,13 @@ SaveState& SaveState::Instance() {
     return *record;
 }
 
-SaveState* SaveState::Latest() { return latest().get(); }
+SaveState* SaveState::Latest() {
+    return latest().get();
+}
+
+std::shared_ptr<SaveState> SaveState::LatestShared() {
+    return latest();
+}
 
 void SaveState::SetInstance(std::shared_ptr<SaveState> v) {
     if (!v) return;
@@ -215,13 +229,16 @@ void SaveState::SaveInstance() {
     SetInstance(latest());
 }
 
-void SaveState::Transient(std::shared_ptr<SaveState> v) { latest() = std::move(v); }
+void SaveState::Transient(std::shared_ptr<SaveState> v) {
+    latest() = std::move(v);
+}
 
 // ---- storage -------------------------------------------------------------------------------------
 
 std::shared_ptr<SaveState> SaveState::Load() {
     if (UpgradeManager::Prices.empty() && UpgradeManager::InGamePrices.empty())
-        engine::log::Warn("the saved game is read before the upgrade tables are loaded; levels are not clamped");
+        engine::log::Warn(
+            "the saved game is read before the upgrade tables are loaded; levels are not clamped");
     const std::string text = engine::Preferences().GetString(std::string(SaveKey)).value_or("");
     std::shared_ptr<SaveState> record;
     if (text.empty()) {
@@ -232,11 +249,12 @@ std::shared_ptr<SaveState> SaveState::Load() {
         if (!problems.empty()) {
             const std::string kept = KeepCorruptText(text);
             if (kept.empty()) {
-                engine::log::Error("the saved game could not be read whole ({}), and its text could not be kept",
-                                   problems);
+                engine::log::Error(
+                    "the saved game could not be read whole ({}), and its text could not be kept", problems);
             } else {
-                engine::log::Error("the saved game could not be read whole ({}); its text is kept under \"{}\"",
-                                   problems, kept);
+                engine::log::Error(
+                    "the saved game could not be read whole ({}); its text is kept under \"{}\"", problems,
+                    kept);
             }
         }
     }
@@ -290,7 +308,9 @@ SaveState SaveState::FromStoredText(const std::string& text, std::string* proble
     std::string parseError;
     const std::optional<engine::Json> parsed = engine::ParseJson(text, &parseError);
     if (!parsed || !parsed->is_object()) {
+        // Nothing can be read: a new record, started now.
         if (problems) *problems = parsed ? "the stored text is not a JSON object" : "not JSON: " + parseError;
+        record.firstOpenTime = LocalNow().ToText();
         return record;
     }
     Reader r(*parsed);
@@ -343,7 +363,8 @@ bool SaveState::AnyDataOld() const {
 
 void SaveState::migrate() {
     if (AnyDataOld()) Reset();
-    for (UpgradeKind kind : upgrades.Keys()) upgrades.Set(kind, UpgradeManager::ClampLevel(kind, upgrades[kind]));
+    for (UpgradeKind kind : upgrades.Keys())
+        upgrades.Set(kind, UpgradeManager::ClampLevel(kind, upgrades[kind]));
     for (InGameUpgradeKind kind : inGameUpgrades.Keys())
         inGameUpgrades.Set(kind, UpgradeManager::ClampLevel(kind, inGameUpgrades[kind]));
 }
@@ -365,9 +386,13 @@ engine::LocalDateTime SaveState::GetFirstOpenTime() {
     return dt;
 }
 
-void SaveState::InitVipCrystalLastGetTime() { vipCrystalLastGetTime = dates::AddDays(LocalNow(), -1).ToText(); }
+void SaveState::InitVipCrystalLastGetTime() {
+    vipCrystalLastGetTime = dates::AddDays(LocalNow(), -1).ToText();
+}
 
-void SaveState::UpdateVipCrystalLastGetTime() { vipCrystalLastGetTime = LocalNow().ToText(); }
+void SaveState::UpdateVipCrystalLastGetTime() {
+    vipCrystalLastGetTime = LocalNow().ToText();
+}
 
 engine::LocalDateTime SaveState::GetVipCrystalLastGetTime() const {
     engine::LocalDateTime dt;

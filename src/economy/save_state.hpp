@@ -49,7 +49,7 @@ public:
     bool MuteSound = false;    // survives a reset
     bool MuteVibrate = false;  // survives a reset
     std::string firstOpenTime;
-    bool FirstOpen = false;  // true only while a brand-new record is being set up
+    bool FirstOpen = false;      // true only while a brand-new record is being set up
     int32_t rvBoostEndTime = 0;  // Unix seconds at which the timed income boost ends
     std::string vipCrystalLastGetTime;
 
@@ -65,7 +65,8 @@ public:
     // A brand-new record: FirstOpen set before Reset, so firstOpenTime is stamped with now.
     static SaveState NewFirstOpen();
 
-    // The current record, loaded from storage at the first read.
+    // The current record, loaded from storage at the first read. The reference stays valid
+    // until another record is made current (SetInstance or Transient with a different one).
     static SaveState& Instance();
     // Stamps v's idle time, saves v and makes it current. Every save of the game goes here.
     static void SetInstance(std::shared_ptr<SaveState> v);
@@ -75,6 +76,7 @@ public:
     static void Transient(std::shared_ptr<SaveState> v);
     // The current record if one is loaded, else null (no load is started).
     static SaveState* Latest();
+    static std::shared_ptr<SaveState> LatestShared();
 
     // Reads the record under "Save" (a new one when there is none), migrates it and sets SuccessLoad.
     static std::shared_ptr<SaveState> Load();

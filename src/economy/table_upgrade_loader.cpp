@@ -16,20 +16,22 @@ namespace {
 bool ReadNumberTable(engine::Resources& resources, const engine::Json& ref, const std::string& owner,
                      const std::string& entry, NumberTable& out) {
     if (!ref.is_string()) {
-        engine::log::Error("{}: entry \"{}\" is not the name of a table; the table is left out", owner, entry);
+        engine::log::Error("{}: entry \"{}\" is not the name of a table; the table is left out", owner,
+                           entry);
         return false;
     }
     const std::string path = ref.get<std::string>();
     const engine::Json* json = resources.LoadJson(path);  // says itself when missing or malformed
     const std::string file = resources.FileFor(path);
     if (!json) {
-        engine::log::Error("{}: entry \"{}\" names {}, which could not be read; the table is left out", owner, entry,
-                           file);
+        engine::log::Error("{}: entry \"{}\" names {}, which could not be read; the table is left out", owner,
+                           entry, file);
         return false;
     }
     const auto values = json->is_object() ? json->find("values") : json->end();
     if (!json->is_object() || values == json->end()) {
-        engine::log::Error("{}: the list \"values\" is missing (table \"{}\"); the table is left out", file, entry);
+        engine::log::Error("{}: the list \"values\" is missing (table \"{}\"); the table is left out", file,
+                           entry);
         return false;
     }
     if (!values->is_array()) {
@@ -44,8 +46,9 @@ bool ReadNumberTable(engine::Resources& resources, const engine::Json& ref, cons
                           (!v.is_number_unsigned() ||
                            v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
         if (!fits) {
-            engine::log::Error("{}: values[{}] is not a 64-bit whole number (table \"{}\"); the table is left out",
-                               file, i, entry);
+            engine::log::Error(
+                "{}: values[{}] is not a 64-bit whole number (table \"{}\"); the table is left out", file, i,
+                entry);
             return false;
         }
         table.values.push_back(v.get<int64_t>());
@@ -83,8 +86,8 @@ bool ReadKindTables(engine::Resources& resources, const engine::Json& root, cons
     return ok;
 }
 
-bool ReadSingle(engine::Resources& resources, const engine::Json& root, const std::string& owner, const char* member,
-                NumberTable& out) {
+bool ReadSingle(engine::Resources& resources, const engine::Json& root, const std::string& owner,
+                const char* member, NumberTable& out) {
     out = {};
     const auto it = root.find(member);
     if (it == root.end()) {
@@ -97,7 +100,8 @@ bool ReadSingle(engine::Resources& resources, const engine::Json& root, const st
 template <class K>
 std::map<K, std::vector<int64_t>> ToMap(const std::vector<std::pair<K, NumberTable>>& authored) {
     std::map<K, std::vector<int64_t>> map;
-    for (const auto& [kind, table] : authored) map[kind] = table.values;  // a later entry replaces an earlier one
+    for (const auto& [kind, table] : authored)
+        map[kind] = table.values;  // a later entry replaces an earlier one
     return map;
 }
 
@@ -111,7 +115,8 @@ bool TableUpgradeLoader::ReadTables(engine::Resources& resources) {
         outGamePrices.clear();
         inGamePrices.clear();
         supporterPrices.clear();
-        for (NumberTable* t : {&stationReward, &timeAttackReward, &progressReward, &craftTimes, &cleanTimes, &buildTimes})
+        for (NumberTable* t :
+             {&stationReward, &timeAttackReward, &progressReward, &craftTimes, &cleanTimes, &buildTimes})
             *t = {};
         return false;
     }

@@ -21,7 +21,9 @@ std::optional<NumberCulture>& CultureSlot() {
 }
 
 // Powers of ten of the unit table, exact as doubles.
-double PowerOfTen(double power) { return std::pow(10.0, power); }
+double PowerOfTen(double power) {
+    return std::pow(10.0, power);
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ const NumberCulture& UnitNumber::Culture() {
     return *slot;
 }
 
-void UnitNumber::SetCulture(NumberCulture culture) { CultureSlot() = std::move(culture); }
+void UnitNumber::SetCulture(NumberCulture culture) {
+    CultureSlot() = std::move(culture);
+}
 
 std::string UnitNumber::FormatOptionalDecimals(double value, int maxDecimals) {
     if (!std::isfinite(value) || value == 0.0) return {};
@@ -117,7 +121,9 @@ std::string UnitNumber::ToUnitStringUsingUnfactored(double unfactor, std::string
     return FormatOptionalDecimals(unfactor, decimals) + std::string(symbol);
 }
 
-std::string UnitNumber::ToUnitString(int64_t n) { return ToUnitString(static_cast<double>(n)); }
+std::string UnitNumber::ToUnitString(int64_t n) {
+    return ToUnitString(static_cast<double>(n));
+}
 
 std::string UnitNumber::ToUnitString(double n) {
     // No amount is infinite or not a number; such a value shows as nothing earned.

@@ -29,12 +29,14 @@ int64_t Entry(const std::vector<int64_t>& table, int64_t index, const std::strin
     if (index >= 0 && static_cast<size_t>(index) < table.size()) return table[static_cast<size_t>(index)];
     static std::set<std::string> reported;
     if (reported.insert(name).second)
-        engine::log::Error("upgrade table {} has no entry {} (it holds {}); using 0", name, index, table.size());
+        engine::log::Error("upgrade table {} has no entry {} (it holds {}); using 0", name, index,
+                           table.size());
     return 0;
 }
 
 template <class K>
-int64_t PriceEntry(const std::map<K, std::vector<int64_t>>& prices, K kind, int32_t level, const char* group) {
+int64_t PriceEntry(const std::map<K, std::vector<int64_t>>& prices, K kind, int32_t level,
+                   const char* group) {
     static const std::vector<int64_t> none;
     auto it = prices.find(kind);
     return Entry(it != prices.end() ? it->second : none, level,
@@ -57,7 +59,8 @@ int32_t ClampTo(int32_t level, int32_t max) {
 
 int32_t DefaultCatalogueCounts::TierCount() const {
     const auto it = UpgradeManager::Prices.find(UpgradeKind::WorkerTier);
-    return it == UpgradeManager::Prices.end() || it->second.empty() ? 1 : static_cast<int32_t>(it->second.size());
+    return it == UpgradeManager::Prices.end() || it->second.empty() ? 1
+                                                                    : static_cast<int32_t>(it->second.size());
 }
 
 void UpgradeManager::ClearTables() {
@@ -72,7 +75,9 @@ void UpgradeManager::ClearTables() {
     buildTimes.clear();
 }
 
-void UpgradeManager::SetCounts(const ICatalogueCounts* counts) { g_counts = counts; }
+void UpgradeManager::SetCounts(const ICatalogueCounts* counts) {
+    g_counts = counts;
+}
 
 const ICatalogueCounts& UpgradeManager::Counts() {
     static const DefaultCatalogueCounts defaults;
@@ -112,9 +117,15 @@ float UpgradeManager::GetValue(InGameUpgradeKind kind, int32_t level) {
     }
 }
 
-float UpgradeManager::GetPackageInterval(int32_t /*level*/) { return 3.0f; }
-int32_t UpgradeManager::GetPackageUnitCount(int32_t level) { return level + 2; }
-int32_t UpgradeManager::GetPackageCapacity(int32_t level) { return level / 3 + 1; }
+float UpgradeManager::GetPackageInterval(int32_t /*level*/) {
+    return 3.0f;
+}
+int32_t UpgradeManager::GetPackageUnitCount(int32_t level) {
+    return level + 2;
+}
+int32_t UpgradeManager::GetPackageCapacity(int32_t level) {
+    return level / 3 + 1;
+}
 
 int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, UpgradeKind kind) {
     switch (kind) {
@@ -155,14 +166,16 @@ int32_t UpgradeManager::GetBiomeIndex(const Game* /*game*/, int32_t level) {
 }
 
 void UpgradeManager::GetWorkerTimesOfWorkerTier(int32_t tier, int32_t station, float& craft, float& clean,
-                                                 float& build) {
+                                                float& build) {
     craft = static_cast<float>(Entry(craftTimes, station, "craftTimes")) * 0.01f + 0.8f -
             0.02f * static_cast<float>(tier);
     clean = static_cast<float>(Entry(cleanTimes, station, "cleanTimes")) * 0.01f + 0.4f;
     build = 0.8f;
 }
 
-int64_t UpgradeManager::GetRewardOfStation(int32_t station) { return Entry(stationReward, station, "stationReward"); }
+int64_t UpgradeManager::GetRewardOfStation(int32_t station) {
+    return Entry(stationReward, station, "stationReward");
+}
 
 int64_t UpgradeManager::GetRewardOfTimeAttack(int32_t station) {
     return Entry(timeAttackReward, station, "timeAttackReward");

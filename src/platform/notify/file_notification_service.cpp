@@ -25,7 +25,8 @@ const char* ImportanceText(Importance importance) {
 FileNotificationService::FileNotificationService(std::string path) : path_(std::move(path)) {}
 
 void FileNotificationService::RegisterChannel(const Channel& channel) {
-    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) { return c.id == channel.id; });
+    auto it = std::find_if(channels_.begin(), channels_.end(),
+                           [&](const Channel& c) { return c.id == channel.id; });
     if (it != channels_.end()) {
         *it = channel;
     } else {
@@ -48,18 +49,23 @@ bool FileNotificationService::Send(const Notification& notification) {
         announced_ = true;
         log::Info("reminders are kept in {}; this desktop build does not show them", path_);
     }
-    return Write();
+    Write();
+    return true;  // kept: in the file, or in memory when the file cannot be written
 }
 
-bool FileNotificationService::Write() {
+void FileNotificationService::Write() {
     Json channels = Json::array();
     for (const Channel& c : channels_)
-        channels.push_back(
-            {{"id", c.id}, {"name", c.name}, {"importance", ImportanceText(c.importance)}, {"description", c.description}});
+        channels.push_back({{"id", c.id},
+                            {"name", c.name},
+                            {"importance", ImportanceText(c.importance)},
+                            {"description", c.description}});
     Json scheduled = Json::array();
     for (const Notification& n : scheduled_)
-        scheduled.push_back(
-            {{"channel", n.channel}, {"title", n.title}, {"text", n.text}, {"fireTime", n.fireTime.ToText()}});
+        scheduled.push_back({{"channel", n.channel},
+                             {"title", n.title},
+                             {"text", n.text},
+                             {"fireTime", n.fireTime.ToText()}});
     Json root = Json::object();
     root["channels"] = std::move(channels);
     root["scheduled"] = std::move(scheduled);
@@ -76,10 +82,18 @@ bool FileNotificationService::Write() {
     ok = ok && std::rename(temp.c_str(), path_.c_str()) == 0;
     if (!ok) {
         std::remove(temp.c_str());
-        if (!writeFailed_) log::Error("the reminder schedule could not be written to {}; it is kept in memory", path_);
+        if (!writeFailed_)
+            log::Error("the reminder schedule could not be written to {}; it is kept in memory", path_);
         writeFailed_ = true;
     }
-    return true;  // the schedule is kept (in memory at worst)
+}
+
+std::shared_ptr<INotificationService> OpenNotificationService(const std::string& dataFolder, bool writable) {
+    if (writable)
+        return std::make_shared<FileNotificationService>(dataFolder + "/" +
+                                                         FileNotificationService::FileName);
+    log::Warn("the data folder {} cannot be written; reminders are kept in memory only", dataFolder);
+    return std::make_shared<RecordingNotificationService>();
 }
 
 }  // namespace engine::notify

@@ -6,6 +6,7 @@
 //    "scheduled":[{"channel":..,"title":..,"text":..,"fireTime":"YYYY-MM-DD hh:mm:ss"}]}
 // A file that cannot be written is reported once; the schedule is then kept in memory.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     static constexpr const char* FileName = "reminders.json";
 
 private:
-    bool Write();
+    void Write();
 
     std::string path_;
     std::vector<Channel> channels_;
@@ -37,5 +38,9 @@ private:
     bool announced_ = false;
     bool writeFailed_ = false;
 };
+
+// The service for a data folder: the file-backed one when the folder can be written, else one
+// that keeps the schedule in memory (and says so once).
+std::shared_ptr<INotificationService> OpenNotificationService(const std::string& dataFolder, bool writable);
 
 }  // namespace engine::notify

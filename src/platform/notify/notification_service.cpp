@@ -11,7 +11,9 @@ std::shared_ptr<INotificationService>& Slot() {
 }
 }  // namespace
 
-INotificationService& Notifications() { return *Slot(); }
+INotificationService& Notifications() {
+    return *Slot();
+}
 
 void SetNotifications(std::shared_ptr<INotificationService> service) {
     Slot() = service ? std::move(service) : std::make_shared<RecordingNotificationService>();
@@ -19,7 +21,8 @@ void SetNotifications(std::shared_ptr<INotificationService> service) {
 
 void RecordingNotificationService::RegisterChannel(const Channel& channel) {
     calls_.push_back("channel " + channel.id);
-    auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& c) { return c.id == channel.id; });
+    auto it = std::find_if(channels_.begin(), channels_.end(),
+                           [&](const Channel& c) { return c.id == channel.id; });
     if (it != channels_.end()) {
         *it = channel;
     } else {
@@ -36,7 +39,8 @@ void RecordingNotificationService::CancelAll() {
 bool RecordingNotificationService::Send(const Notification& notification) {
     const bool known = std::any_of(channels_.begin(), channels_.end(),
                                    [&](const Channel& c) { return c.id == notification.channel; });
-    calls_.push_back("send " + notification.channel + " " + notification.fireTime.ToText() + (known ? "" : " refused"));
+    calls_.push_back("send " + notification.channel + " " + notification.fireTime.ToText() +
+                     (known ? "" : " refused"));
     if (!known) return false;
     scheduled_.push_back(notification);
     return true;
