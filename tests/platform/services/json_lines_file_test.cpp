@@ -1,6 +1,9 @@
 #include "platform/services/json_lines_file.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -51,4 +54,50 @@ TEST(JsonLinesFile, AnUnopenableFileRefusesAppendsWithOneLine) {
     EXPECT_FALSE(file.Append(Json{{"n", 1}}));
     JsonLinesFile memoryOnly("");
     EXPECT_TRUE(memoryOnly.Append(Json{{"n", 1}})) << "no path: nothing to write, nothing failed";
+}
+
+TEST(JsonLinesFile, AKillDuringABurstOfAppendsKeepsEveryEarlierLineWhole) {
+    testing_support::TempFolder folder("kill");
+    const std::string path = folder / "events.jsonl";
+    const std::string big(2048, 'x');  // long lines make a torn write likely if one could happen
+    JsonLinesFile(path).Append(std::vector<Json>{{{"n", -2}}, {{"n", -1}}});
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JsonLinesFile file(path);
+        for (int n = 0;; ++n) {
+            if (!file.Append(std::vector<Json>{{{"n", n}, {"pad", big}}, {{"n", n}, {"pad", big}}})) _exit(3);
+            if (n == 50) {
+                const char c = 1;
+                if (write(ready[1], &c, 1) != 1) _exit(4);
+            }
+        }
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    usleep(20'000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    JsonLinesFile(path).Append(Json{{"n", "after"}});
+    size_t skipped = 0;
+    const auto lines = ReadJsonLines(path, &skipped);
+    EXPECT_EQ(skipped, 0u) << "each batch went down in one write";
+    ASSERT_GE(lines.size(), 2u + 2 * 51 + 1);
+    EXPECT_EQ(lines[0]["n"], -2);
+    EXPECT_EQ(lines[1]["n"], -1);
+    // Batches of two equal lines, in order, none missing, none torn.
+    const size_t batchLines = lines.size() - 3;
+    EXPECT_EQ(batchLines % 2, 0u);
+    for (size_t i = 0; i < batchLines; ++i) {
+        EXPECT_EQ(lines[2 + i]["n"], static_cast<int>(i / 2));
+        EXPECT_EQ(lines[2 + i]["pad"], big);
+    }
+    EXPECT_EQ(lines.back()["n"], "after");
 }
