@@ -1,0 +1,23 @@
+// Lit low-poly surfaces. Vertex colour tints the material; occlusion darkens contact areas.
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in float a_occlusion;
+
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+out float v_occlusion;
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = mat3(u_model) * a_normal;
+    v_color = a_color;
+    v_occlusion = a_occlusion;
+    gl_Position = u_viewProj * world;
+}
