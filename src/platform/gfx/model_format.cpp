@@ -15,12 +15,18 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // Collects flat-shaded faces into one sub-mesh of a mesh under construction.
+// Faces a part may leave out, by their side before the part's rotation.
+enum FaceBit : uint32_t { kRight = 1, kLeft = 2, kTop = 4, kBottom = 8, kFront = 16, kBack = 32 };
+
 struct FaceWriter {
     Mesh& mesh;
     uint32_t subMesh;
     glm::vec4 color;
     glm::quat rotation;
     glm::vec3 center;
+    uint32_t omit = 0;
+
+    bool Keep(uint32_t face) const { return (omit & face) == 0; }
 
     glm::vec3 Place(const glm::vec3& p) const { return center + rotation * p; }
 
@@ -51,21 +57,21 @@ struct FaceWriter {
 
 void Box(FaceWriter& w, const glm::vec3& h) {
     const float x = h.x, y = h.y, z = h.z;
-    w.Polygon({{x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}});       // +x
-    w.Polygon({{-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}});   // -x
-    w.Polygon({{-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}});       // +y
-    w.Polygon({{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});   // -y
-    w.Polygon({{-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}});       // +z
-    w.Polygon({{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}});   // -z
+    if (w.Keep(kRight)) w.Polygon({{x, -y, z}, {x, -y, -z}, {x, y, -z}, {x, y, z}});
+    if (w.Keep(kLeft)) w.Polygon({{-x, -y, -z}, {-x, -y, z}, {-x, y, z}, {-x, y, -z}});
+    if (w.Keep(kTop)) w.Polygon({{-x, y, z}, {x, y, z}, {x, y, -z}, {-x, y, -z}});
+    if (w.Keep(kBottom)) w.Polygon({{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});
+    if (w.Keep(kFront)) w.Polygon({{-x, -y, z}, {x, -y, z}, {x, y, z}, {-x, y, z}});
+    if (w.Keep(kBack)) w.Polygon({{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}});
 }
 
 void Wedge(FaceWriter& w, const glm::vec3& h) {
     const float x = h.x, y = h.y, z = h.z;
-    w.Polygon({{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});   // bottom
-    w.Polygon({{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}});   // back
-    w.Polygon({{-x, -y, z}, {x, -y, z}, {x, y, -z}, {-x, y, -z}});     // slope
-    w.Polygon({{x, -y, z}, {x, -y, -z}, {x, y, -z}});                  // +x side
-    w.Polygon({{-x, -y, -z}, {-x, -y, z}, {-x, y, -z}});               // -x side
+    if (w.Keep(kBottom)) w.Polygon({{-x, -y, -z}, {x, -y, -z}, {x, -y, z}, {-x, -y, z}});
+    if (w.Keep(kBack)) w.Polygon({{x, -y, -z}, {-x, -y, -z}, {-x, y, -z}, {x, y, -z}});
+    if (w.Keep(kTop)) w.Polygon({{-x, -y, z}, {x, -y, z}, {x, y, -z}, {-x, y, -z}});  // the slope
+    if (w.Keep(kRight)) w.Polygon({{x, -y, z}, {x, -y, -z}, {x, y, -z}});
+    if (w.Keep(kLeft)) w.Polygon({{-x, -y, -z}, {-x, -y, z}, {-x, y, -z}});
 }
 
 glm::vec3 Ring(float angle, const glm::vec3& h, float y) { return {std::cos(angle) * h.x, y, -std::sin(angle) * h.z}; }
@@ -81,9 +87,9 @@ void Prism(FaceWriter& w, const glm::vec3& h, int segments, bool cone, float off
             w.Polygon({b0, b1, apex});
         } else {
             w.Polygon({b0, b1, Ring(a1, h, h.y), Ring(a0, h, h.y)});
-            w.Polygon({apex, Ring(a0, h, h.y), Ring(a1, h, h.y)});
+            if (w.Keep(kTop)) w.Polygon({apex, Ring(a0, h, h.y), Ring(a1, h, h.y)});
         }
-        w.Polygon({{0.0f, -h.y, 0.0f}, b1, b0});
+        if (w.Keep(kBottom)) w.Polygon({{0.0f, -h.y, 0.0f}, b1, b0});
     }
 }
 
@@ -204,6 +210,22 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
         }
         const int segments = static_cast<int>(std::clamp<int64_t>(part.value("segments", int64_t{8}), 3, 48));
         FaceWriter w{*mesh, static_cast<uint32_t>(subMesh), color, Transform::EulerToQuat(rotation), center};
+        if (part.contains("omit")) {
+            static const std::pair<const char*, uint32_t> kNames[] = {{"right", kRight}, {"left", kLeft},
+                                                                      {"top", kTop},     {"bottom", kBottom},
+                                                                      {"front", kFront}, {"back", kBack}};
+            const Json& omit = part["omit"];
+            bool ok = omit.is_array();
+            for (size_t i = 0; ok && i < omit.size(); ++i) {
+                ok = false;
+                for (const auto& [n, bit] : kNames)
+                    if (omit[i].is_string() && omit[i].get<std::string>() == n) w.omit |= bit, ok = true;
+            }
+            if (!ok) {
+                error = where + ": \"omit\" lists faces: right, left, top, bottom, front, back";
+                return nullptr;
+            }
+        }
         const glm::vec3 h = size * 0.5f;
         if (shape == "box")
             Box(w, h);

@@ -6,8 +6,11 @@
 //     "occlusionHeight": 1.0,                    height over which it fades back to 1
 //     "parts": [
 //       { "shape": "box", "center": [0, 0, 0], "size": [1, 1, 1], "rotation": [0, 0, 0],
-//         "color": "#e8b04a", "subMesh": 0, "segments": 8 } ] }
+//         "color": "#e8b04a", "subMesh": 0, "segments": 8, "omit": ["bottom"] } ] }
 //
+// "omit" leaves out faces nobody sees (where parts touch, or under a model that stands on
+// the ground): "right" (+x), "left", "top" (+y), "bottom", "front" (+z), "back", named before
+// the part's rotation; cylinders and cones know only "top" and "bottom" (their caps).
 // Shapes: "box"; "wedge" (a ramp: full bottom and back (-z) faces, sloping down to the front);
 // "cylinder" and "cone" (along y, `segments` sides); "pyramid" (square base); "sphere" (low
 // poly, `segments` around). Every face gets its own vertices (flat shading). A block model

@@ -67,14 +67,10 @@ Renderer::Renderer(World& world, std::unique_ptr<IRenderDevice> device, Settings
     : world_(world),
       device_(device ? std::move(device) : std::make_unique<NullRenderDevice>()),
       settings_(settings),
-      batcher_(*device_, settings.cullHiddenFaces),
+      batcher_(*device_, settings.cullHiddenFaces && settings.mergeStatic,
+               settings.cameraAlwaysAbove && settings.mergeStatic),
       assets_(GfxAssets::For(world.resources().contentDir())) {
     skyMesh_ = device_->CreateMesh();
-    // One triangle that covers the screen; the sky shader works in screen space.
-    device_->UploadMesh(skyMesh_,
-                        {Vertex({-1, -1, 0}, {0, 0}, glm::vec4(1), 1), Vertex({3, -1, 0}, {2, 0}, glm::vec4(1), 1),
-                         Vertex({-1, 3, 0}, {0, 2}, glm::vec4(1), 1)},
-                        {0, 1, 2}, false);
     shadowMesh_ = device_->CreateMesh();
     effectsMesh_ = device_->CreateMesh();
     uiMesh_ = device_->CreateMesh();
@@ -205,6 +201,7 @@ void Renderer::Render() {
     frameHeight_ = height();
     Camera* camera = Camera::main(world_);
     frame_ = FrameUniforms{};
+    frameMaterials_.clear();
     frame_.viewport = {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
     frame_.time = static_cast<float>(world_.time().time);
     const RenderRegistry& registry = RenderRegistry::Of(world_);
@@ -229,13 +226,16 @@ void Renderer::Render() {
         frame_.skyBottom = defaults.skyBottomColor;
     }
     device_->BeginFrame(frameWidth_, frameHeight_, frame_);
-    DrawSky();
     if (camera) {
         const Frustum frustum(frame_.viewProjection);
         if (settings_.mergeStatic) DrawStatic(frustum);
         DrawMoving(frustum, camera);
+        DrawSky();
         DrawShadows();
+        for (const DrawCall& c : transparent_) device_->Draw(c);
         DrawEffects(*camera);
+    } else {
+        DrawSky();
     }
     if (uiProvider_)
         if (const ui::DrawList* list = uiProvider_()) DrawUi(*list);
@@ -247,11 +247,31 @@ void Renderer::Render() {
 }
 
 void Renderer::DrawSky() {
+    // Horizontal bands over the screen at the far plane, coloured per vertex: drawn after the
+    // opaque geometry, they fill only what nothing else covered, at the cost of a plain fill.
+    constexpr int kRows = 10;
+    constexpr float kHorizon = 0.35f;
+    auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    std::vector<GpuVertex> vs;
+    std::vector<uint32_t> is;
+    for (int i = 0; i <= kRows; ++i) {
+        const float t = static_cast<float>(i) / kRows;
+        const glm::vec4 c = t < kHorizon ? glm::mix(frame_.skyBottom, frame_.skyHorizon, smooth(t / kHorizon))
+                                         : glm::mix(frame_.skyHorizon, frame_.skyTop,
+                                                    smooth((t - kHorizon) / (1.0f - kHorizon)));
+        const float y = t * 2.0f - 1.0f;
+        vs.push_back(Vertex({-1.0f, y, 1.0f}, {0, t}, c, 1));
+        vs.push_back(Vertex({1.0f, y, 1.0f}, {1, t}, c, 1));
+        if (i < kRows) {
+            const uint32_t b = static_cast<uint32_t>(i * 2);
+            is.insert(is.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        }
+    }
+    device_->UploadMesh(skyMesh_, vs, is, true);
     DrawCall c;
     c.program = ProgramFor("Sky");
     c.mesh = skyMesh_;
-    c.indexCount = 3;
-    c.depthTest = false;
+    c.indexCount = static_cast<uint32_t>(is.size());
     c.depthWrite = false;
     c.cullBackFaces = false;
     device_->Draw(c);
@@ -259,9 +279,24 @@ void Renderer::DrawSky() {
 
 void Renderer::DrawStatic(const Frustum& frustum) {
     batcher_.Sync(RenderRegistry::Of(world_));
-    std::unordered_map<const Material*, MaterialUniforms> uniforms;
+    auto& uniforms = frameMaterials_;
+    // Nearest first (by the far side of each chunk), so the depth test rejects hidden pixels
+    // before they are shaded; the ground, the farthest-reaching batch, comes last.
+    struct Entry {
+        float depth;
+        const StaticBatcher::Batch* batch;
+    };
+    std::vector<Entry> order;
+    const glm::vec3 forward = frame_.cameraForward;
     batcher_.ForEachBatch([&](const StaticBatcher::Batch& b, const Bounds& bounds) {
         if (settings_.frustumCulling && !frustum.Intersects(bounds)) return;
+        const float far = glm::dot(bounds.center - frame_.cameraPosition, forward) +
+                          glm::dot(bounds.extents, glm::abs(forward));
+        order.push_back({far, &b});
+    });
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    for (const Entry& e : order) {
+        const StaticBatcher::Batch& b = *e.batch;
         auto [it, fresh] = uniforms.try_emplace(b.material.get());
         if (fresh) it->second = MaterialUniforms::From(*b.material);
         DrawCall c;
@@ -273,7 +308,7 @@ void Renderer::DrawStatic(const Frustum& frustum) {
         c.materialVersion = b.material->version();
         c.texture = TextureFor(b.material->GetTexture("_MainTex"));
         device_->Draw(c);
-    });
+    }
 }
 
 void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
@@ -284,7 +319,8 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
         DrawCall call;
     };
     std::vector<Item> items;
-    std::unordered_map<const Material*, MaterialUniforms> uniforms;
+    auto& uniforms = frameMaterials_;
+    transparent_.clear();
     shadows_.clear();
     RenderRegistry::Of(world_).meshRenderers.ForEach([&](MeshRenderer& r) {
         if (r.isStatic && settings_.mergeStatic) return;
@@ -327,7 +363,12 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
         if (a.program != b.program) return a.program < b.program;
         return a.material < b.material;
     });
-    for (const Item& item : items) device_->Draw(item.call);
+    for (const Item& item : items) {
+        if (item.call.blend == BlendMode::Opaque)
+            device_->Draw(item.call);
+        else
+            transparent_.push_back(item.call);
+    }
 }
 
 void Renderer::DrawShadows() {

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/render_device.hpp"
@@ -46,6 +47,9 @@ public:
         bool cullHiddenFaces = true;
         // Objects outside the view are skipped.
         bool frustumCulling = true;
+        // The game's cameras always look down on the world: static faces pointing straight
+        // down can never be seen and are left out of the batches.
+        bool cameraAlwaysAbove = true;
     };
 
     Renderer(World& world, std::unique_ptr<IRenderDevice> device);
@@ -130,6 +134,8 @@ private:
     std::map<const Texture2D*, TextureEntry> textures_;
     GpuHandle skyMesh_ = 0, shadowMesh_ = 0, effectsMesh_ = 0, uiMesh_ = 0;
     std::vector<ShadowCaster> shadows_;
+    std::vector<DrawCall> transparent_;  // moving, blended: drawn after the sky
+    std::unordered_map<const Material*, MaterialUniforms> frameMaterials_;  // this frame's, by material
     uint64_t frameCount_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/gfx/static_batcher.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -39,7 +41,8 @@ glm::ivec3 ChunkOf(const glm::vec3& p) {
 
 }  // namespace
 
-StaticBatcher::StaticBatcher(IRenderDevice& device, bool cullHiddenFaces) : device_(device), cull_(cullHiddenFaces) {}
+StaticBatcher::StaticBatcher(IRenderDevice& device, bool cullHiddenFaces, bool dropDownwardFaces)
+    : device_(device), cull_(cullHiddenFaces), dropDown_(dropDownwardFaces) {}
 
 StaticBatcher::~StaticBatcher() {
     for (auto& [key, chunk] : chunks_)
@@ -98,6 +101,13 @@ void StaticBatcher::Add(MeshRenderer& r) {
     e.transformVersion = r.transform().version();
     e.world = r.transform().localToWorldMatrix();
     e.chunk = ChunkOf(glm::vec3(e.world[3]));
+    // A renderer larger than a chunk (the ground) gets a batch of its own, so the renderer can
+    // draw it after what stands on it and the depth test spares most of its pixels.
+    const glm::mat3 m(e.world);
+    const glm::mat3 absM(glm::abs(m[0]), glm::abs(m[1]), glm::abs(m[2]));
+    const glm::vec3 size = absM * e.mesh->bounds().size();
+    if (std::max(size.x, std::max(size.y, size.z)) > static_cast<float>(kChunkSize))
+        e.chunk = glm::ivec3(std::numeric_limits<int>::min(), static_cast<int>(++largeSerial_), 0);
     if (!e.mesh->triangleSides.empty() && IsGridPose(e.world)) {
         const glm::ivec3 cell(glm::round(glm::vec3(e.world[3])));
         if (!cells_.count(cell)) {
@@ -179,6 +189,13 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
             const auto* sides = s < mesh.triangleSides.size() ? &mesh.triangleSides[s] : nullptr;
             for (size_t t = 0; t + 2 < idx.size(); t += 3) {
                 if (sides && t / 3 < sides->size() && IsHidden(e, (*sides)[t / 3])) continue;
+                if (dropDown_) {
+                    const glm::vec3 a(e.world * glm::vec4(mesh.vertices[idx[t]], 1.0f));
+                    const glm::vec3 n = glm::cross(glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 1]], 1.0f)) - a,
+                                                   glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 2]], 1.0f)) - a);
+                    const float len = glm::length(n);
+                    if (len > 0.0f && n.y < -0.999f * len) continue;
+                }
                 for (int k = 0; k < 3; ++k) {
                     const uint32_t vi = idx[t + k];
                     if (remap[vi] < 0) {

@@ -45,7 +45,9 @@ public:
         uint32_t indexCount = 0;
     };
 
-    StaticBatcher(IRenderDevice& device, bool cullHiddenFaces);
+    // dropDownwardFaces: faces pointing straight down are left out (for cameras that always
+    // look down on the world, to whom they are never visible).
+    StaticBatcher(IRenderDevice& device, bool cullHiddenFaces, bool dropDownwardFaces = false);
     ~StaticBatcher();
     StaticBatcher(const StaticBatcher&) = delete;
     StaticBatcher& operator=(const StaticBatcher&) = delete;
@@ -97,7 +99,9 @@ private:
 
     IRenderDevice& device_;
     bool cull_;
+    bool dropDown_;
     uint64_t frame_ = 0;
+    uint32_t largeSerial_ = 0;
     size_t lastRebuilt_ = 0;
     std::unordered_map<const MeshRenderer*, Entry> entries_;
     std::unordered_map<glm::ivec3, const MeshRenderer*, CellHash> cells_;
