@@ -65,7 +65,8 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting && emissionRate > 0.0f) {
         emitDebt_ += emissionRate * dt;
-        const int n = static_cast<int>(emitDebt_);
+        // A hair of slack so float steps that add up to a whole particle emit it.
+        const int n = static_cast<int>(emitDebt_ + 1e-4f);
         emitDebt_ -= static_cast<float>(n);
         Emit(n);
     }

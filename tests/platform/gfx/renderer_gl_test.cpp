@@ -67,21 +67,18 @@ TEST_F(RendererGlTest, ShowcaseSceneIsDrawnWithTheBlockColourAtABlocksScreenPoin
     for (size_t i = 0; i + 3 < px.size(); i += 4 * 7) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
-    // A roof cube in the middle of the first building, seen from above: its top face is lit
-    // roof red (material colour, toon-lit), far from the sky and the ground greens.
-    SceneObject* roofTop = nullptr;
-    for (SceneObject* b : scene.blocks) {
-        auto* r = b->GetComponent<MeshRenderer>();
-        if (r->materials[0] == "Block_Roof" && b->GetComponent<MeshFilter>()->meshName == "Block_Cube" &&
-            (!roofTop || b->transform().position().y > roofTop->transform().position().y))
-            roofTop = b;
-    }
-    ASSERT_NE(roofTop, nullptr);
-    const glm::vec3 s = scene.camera->WorldToScreenPoint(roofTop->transform().position() + glm::vec3(0, 0.5f, 0));
+    // The front corner of the first building's stone platform, nothing above it: its top face
+    // shows the stone colour, lit by the sun (the toon lit colour times the light colour).
+    SceneObject* corner = nullptr;
+    for (SceneObject* b : scene.blocks)
+        if (b->transform().position() == glm::vec3(-2, 0, 7)) corner = b;
+    ASSERT_NE(corner, nullptr);
+    const glm::vec3 s = scene.camera->WorldToScreenPoint(glm::vec3(-1.7f, 0.5f, 6.7f));
     const auto p = PixelAt(px, kWidth, static_cast<int>(s.x), static_cast<int>(s.y));
-    EXPECT_GT(p.r, 150) << p.r << "," << p.g << "," << p.b;
-    EXPECT_LT(p.g, p.r * 0.7) << p.r << "," << p.g << "," << p.b;
-    EXPECT_LT(p.b, p.r * 0.7) << p.r << "," << p.g << "," << p.b;
+    const glm::vec3 expected = glm::vec3(0xc9, 0xc4, 0xbb) * glm::vec3(1.0f, 0.97f, 0.92f);
+    EXPECT_NEAR(p.r, expected.r, 24) << p.r << "," << p.g << "," << p.b;
+    EXPECT_NEAR(p.g, expected.g, 24) << p.r << "," << p.g << "," << p.b;
+    EXPECT_NEAR(p.b, expected.b, 24) << p.r << "," << p.g << "," << p.b;
 }
 
 }  // namespace
