@@ -148,7 +148,8 @@ void StaticBatcher::DirtyAround(const Entry& e) {
     if (!e.onGrid || !cull_) return;
     for (const glm::ivec3& d : kSideDirection) {
         const glm::ivec3 k = ChunkOf(glm::vec3(e.cell + d));
-        if (k == e.chunk) continue;
+        // Only a neighbour block in another chunk can have a face that this one hides.
+        if (k == e.chunk || !cells_.count(e.cell + d)) continue;
         auto it = chunks_.find(k);
         if (it != chunks_.end()) it->second.dirty = true;
     }

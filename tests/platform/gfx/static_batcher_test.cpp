@@ -74,7 +74,7 @@ TEST_F(StaticBatcherTest, ANewBlockRebuildsOnlyItsChunk) {
     Sync();
     EXPECT_EQ(batcher.lastRebuiltChunks(), 0u) << "nothing changed";
     // On a chunk border the neighbouring chunk is rebuilt as well, for the face it hides.
-    Block("Block_Cube", {15, 1, -13});
+    Block("Block_Cube", {-1, 1, -20});  // beside a wall across the x = 0 border
     Sync();
     EXPECT_EQ(batcher.lastRebuiltChunks(), 2u);
 }
