@@ -11,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/window/windowed_run.hpp"
 
 namespace {
 
@@ -64,9 +65,8 @@ int RunGame(const AppOptions& options) {
     engine::FrameDriver driver(world);
     if (options.headless) {
         driver.RunFrames(options.frames >= 0 ? options.frames : 600);
-    } else {
-        engine::log::Error("this build has no window yet; run with --headless");
-        return 2;
+    } else if (const int code = engine::RunWindowed(world, driver, {options.frames, options.screenshotPath, folder.path})) {
+        return code;
     }
     world.NotifyApplicationQuit();
     engine::Preferences().Save();

@@ -7,6 +7,7 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/gfx/gfx_components.hpp"
 
 namespace Tollerby {
 
@@ -29,6 +30,9 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 }
 }  // namespace
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterFlowComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterGfxComponents(registry);
+    RegisterFlowComponents(registry);
+}
 
 }  // namespace Tollerby
