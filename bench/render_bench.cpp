@@ -92,7 +92,8 @@ void RenderStation(benchmark::State& state, bool merged) {
         const auto t0 = std::chrono::steady_clock::now();
         world.Frame(1.0 / 60.0);
         renderer.device().Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         window->Present(world);
     }
     std::sort(ms.begin(), ms.end());
@@ -103,8 +104,12 @@ void RenderStation(benchmark::State& state, bool merged) {
         if (const char* png = std::getenv("RAMBLEWICK_BENCH_PNG")) renderer.SaveScreenshot(png);
 }
 
-void BM_RenderStationMerged(benchmark::State& state) { RenderStation(state, true); }
-void BM_RenderStationNaive(benchmark::State& state) { RenderStation(state, false); }
+void BM_RenderStationMerged(benchmark::State& state) {
+    RenderStation(state, true);
+}
+void BM_RenderStationNaive(benchmark::State& state) {
+    RenderStation(state, false);
+}
 
 // Cost of a finished block appearing in a merged station (one chunk rebuilt), without GL.
 void BM_StaticBatchBlockAdded(benchmark::State& state) {
@@ -116,7 +121,8 @@ void BM_StaticBatchBlockAdded(benchmark::State& state) {
     renderer.Render();
     int i = 0;
     for (auto _ : state) {
-        SceneObject& b = AddShowcaseBlock(world, "Block_Cube", "Block_Red", {-20 - i % 8, 1 + (i / 8) % 8, 0});
+        SceneObject& b =
+            AddShowcaseBlock(world, "Block_Cube", "Block_Red", {-20 - i % 8, 1 + (i / 8) % 8, 0});
         renderer.Render();
         state.PauseTiming();
         world.Destroy(&b);

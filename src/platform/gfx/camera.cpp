@@ -1,9 +1,8 @@
 #include "platform/gfx/camera.hpp"
 
 #include <algorithm>
-#include <vector>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -18,8 +17,12 @@ std::vector<Ref<Camera>>& EnabledCameras() {
 }
 }  // namespace
 
-int Camera::pixelWidth() const { return targetWidth_ > 0 ? targetWidth_ : Screen::width(); }
-int Camera::pixelHeight() const { return targetHeight_ > 0 ? targetHeight_ : Screen::height(); }
+int Camera::pixelWidth() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+}
 
 glm::mat4 Camera::viewMatrix() const {
     // The camera looks along +z of its transform; the GL view space looks along -z, so flip
@@ -81,7 +84,9 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
         {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
 }
 
-void Camera::OnEnable() { EnabledCameras().emplace_back(this); }
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = EnabledCameras();
@@ -90,7 +95,8 @@ void Camera::OnDisable() {
 
 Camera* Camera::main(const World& world) {
     for (const Ref<Camera>& ref : EnabledCameras())
-        if (Camera* c = ref.get(); c && c->isMain && &c->world() == &world && c->isActiveAndEnabled()) return c;
+        if (Camera* c = ref.get(); c && c->isMain && &c->world() == &world && c->isActiveAndEnabled())
+            return c;
     return nullptr;
 }
 

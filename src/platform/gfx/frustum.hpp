@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cmath>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
@@ -20,7 +19,8 @@ public:
     }
     bool Intersects(const Bounds& b) const {
         for (const glm::vec4& p : planes_) {
-            const float r = b.extents.x * std::abs(p.x) + b.extents.y * std::abs(p.y) + b.extents.z * std::abs(p.z);
+            const float r =
+                b.extents.x * std::abs(p.x) + b.extents.y * std::abs(p.y) + b.extents.z * std::abs(p.z);
             if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + r < 0.0f) return false;
         }
         return true;

@@ -20,7 +20,9 @@ bool ReadText(const std::string& file, std::string& out) {
 }
 
 // Model names are resource keys: plain names and sub-folders only.
-bool IsSafeName(const std::string& name) { return !name.empty() && Resources::IsSafePath(name); }
+bool IsSafeName(const std::string& name) {
+    return !name.empty() && Resources::IsSafePath(name);
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ MaterialPtr GfxAssets::BuildMaterial(const std::string& name, int depth) {
         mat->CopyPropertiesFrom(*base);
         mat->transparent = base->transparent;
     }
-    if (def.contains("shader") && def["shader"].is_string()) mat->SetShaderName(def["shader"].get<std::string>());
+    if (def.contains("shader") && def["shader"].is_string())
+        mat->SetShaderName(def["shader"].get<std::string>());
     mat->transparent = def.value("transparent", mat->transparent);
     FieldContext ctx;
     if (def.contains("colors") && def["colors"].is_object())
@@ -142,7 +145,8 @@ std::string GfxAssets::ProgramFor(const std::string& shaderName) {
         std::string error;
         auto json = ReadJsonFile(file, &error);
         if (!json || !json->is_object())
-            log::Error("the shader table {} could not be read: {}", file, json ? "expected an object" : error);
+            log::Error("the shader table {} could not be read: {}", file,
+                       json ? "expected an object" : error);
         else
             for (const auto& [key, value] : json->items())
                 if (value.is_string()) shaderAliases_[key] = value.get<std::string>();

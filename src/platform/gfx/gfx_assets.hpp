@@ -38,7 +38,8 @@ public:
     // empty when the name is unknown.
     std::string ProgramFor(const std::string& shaderName);
     // Reads content/Shaders/<program>.vert and .frag; false with `error` naming the file.
-    bool ShaderSources(const std::string& program, std::string& vertex, std::string& fragment, std::string& error);
+    bool ShaderSources(const std::string& program, std::string& vertex, std::string& fragment,
+                       std::string& error);
 
 private:
     void LoadMaterialTable();

@@ -3,10 +3,9 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/render_device.hpp"
 
@@ -34,14 +33,36 @@ MaterialUniforms MaterialUniforms::From(const Material& m) {
 namespace {
 
 enum Uniform {
-    kModel, kViewProj, kCameraPos, kLightDir, kLightColor, kSkyTop, kSkyHorizon, kSkyBottom, kFog, kViewport,
-    kTime, kLitColor, kShadowColor, kSpecColor, kRimColor, kColor, kSpecStart, kSpecEnd, kSpecStrength,
-    kRimStart, kRimEnd, kRimStrength, kMainTex, kUniformCount
+    kModel,
+    kViewProj,
+    kCameraPos,
+    kLightDir,
+    kLightColor,
+    kSkyTop,
+    kSkyHorizon,
+    kSkyBottom,
+    kFog,
+    kViewport,
+    kTime,
+    kLitColor,
+    kShadowColor,
+    kSpecColor,
+    kRimColor,
+    kColor,
+    kSpecStart,
+    kSpecEnd,
+    kSpecStrength,
+    kRimStart,
+    kRimEnd,
+    kRimStrength,
+    kMainTex,
+    kUniformCount
 };
 const char* const kUniformNames[kUniformCount] = {
-    "u_model", "u_viewProj", "u_cameraPos", "u_lightDir", "u_lightColor", "u_skyTop", "u_skyHorizon",
-    "u_skyBottom", "u_fog", "u_viewport", "u_time", "_LitColor", "_ShadowColor", "_SpecColor", "_RimColor",
-    "_Color", "_SpecStart", "_SpecEnd", "_SpecStrength", "_RimStart", "_RimEnd", "_RimStrength", "_MainTex"};
+    "u_model",       "u_viewProj",  "u_cameraPos", "u_lightDir",   "u_lightColor", "u_skyTop",
+    "u_skyHorizon",  "u_skyBottom", "u_fog",       "u_viewport",   "u_time",       "_LitColor",
+    "_ShadowColor",  "_SpecColor",  "_RimColor",   "_Color",       "_SpecStart",   "_SpecEnd",
+    "_SpecStrength", "_RimStart",   "_RimEnd",     "_RimStrength", "_MainTex"};
 
 struct Program {
     GLuint id = 0;
@@ -58,9 +79,11 @@ struct MeshBuffers {
 
 std::string ShaderLog(GLuint shader, bool program) {
     GLint len = 0;
-    program ? glGetProgramiv(shader, GL_INFO_LOG_LENGTH, &len) : glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
+    program ? glGetProgramiv(shader, GL_INFO_LOG_LENGTH, &len)
+            : glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &len);
     std::string text(static_cast<size_t>(len > 0 ? len : 1), '\0');
-    program ? glGetProgramInfoLog(shader, len, nullptr, text.data()) : glGetShaderInfoLog(shader, len, nullptr, text.data());
+    program ? glGetProgramInfoLog(shader, len, nullptr, text.data())
+            : glGetShaderInfoLog(shader, len, nullptr, text.data());
     while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
     return text;
 }
@@ -73,7 +96,8 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + ShaderLog(s, false);
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+                ShaderLog(s, false);
         glDeleteShader(s);
         return 0;
     }
@@ -118,22 +142,27 @@ public:
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         const GLsizei stride = sizeof(GpuVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
         glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, occlusion)));
+        glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, occlusion)));
         glBindVertexArray(0);
         meshes_[++next_] = m;
         return next_;
     }
 
-    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices, const std::vector<uint32_t>& indices,
-                    bool dynamic) override {
+    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices,
+                    const std::vector<uint32_t>& indices, bool dynamic) override {
         auto it = meshes_.find(mesh);
         if (it == meshes_.end()) return;
         MeshBuffers& m = it->second;
@@ -204,8 +233,9 @@ public:
         }
         glBindTexture(GL_TEXTURE_2D, id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const bool ok = image.width > 0 && image.height > 0 &&
-                        image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+        const bool ok =
+            image.width > 0 && image.height > 0 &&
+            image.rgba.size() >= static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
         const uint32_t magenta = 0xffff00ffu;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? image.width : 1, ok ? image.height : 1, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, ok ? static_cast<const void*>(image.rgba.data()) : &magenta);
@@ -257,8 +287,8 @@ public:
             currentProgram_ = p.id;
         }
         if (p.frameSerial != frameSerial_) SetFrameUniforms(p);
-        if (call.material && (p.materialKey != call.materialKey || p.materialVersion != call.materialVersion ||
-                              !call.materialKey)) {
+        if (call.material && (p.materialKey != call.materialKey ||
+                              p.materialVersion != call.materialVersion || !call.materialKey)) {
             SetMaterialUniforms(p, *call.material);
             p.materialKey = call.materialKey;
             p.materialVersion = call.materialVersion;
@@ -327,9 +357,14 @@ private:
     void SetFrameUniforms(Program& p) {
         p.frameSerial = frameSerial_;
         const FrameUniforms& f = frame_;
-        if (p.loc[kViewProj] >= 0) glUniformMatrix4fv(p.loc[kViewProj], 1, GL_FALSE, glm::value_ptr(f.viewProjection));
-        auto v3 = [&](int u, const glm::vec3& v) { if (p.loc[u] >= 0) glUniform3fv(p.loc[u], 1, glm::value_ptr(v)); };
-        auto v4 = [&](int u, const glm::vec4& v) { if (p.loc[u] >= 0) glUniform4fv(p.loc[u], 1, glm::value_ptr(v)); };
+        if (p.loc[kViewProj] >= 0)
+            glUniformMatrix4fv(p.loc[kViewProj], 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        auto v3 = [&](int u, const glm::vec3& v) {
+            if (p.loc[u] >= 0) glUniform3fv(p.loc[u], 1, glm::value_ptr(v));
+        };
+        auto v4 = [&](int u, const glm::vec4& v) {
+            if (p.loc[u] >= 0) glUniform4fv(p.loc[u], 1, glm::value_ptr(v));
+        };
         v3(kCameraPos, f.cameraPosition);
         v3(kLightDir, f.lightDirection);
         v4(kLightColor, f.lightColor);
@@ -343,8 +378,12 @@ private:
     }
 
     void SetMaterialUniforms(const Program& p, const MaterialUniforms& m) {
-        auto v4 = [&](int u, const glm::vec4& v) { if (p.loc[u] >= 0) glUniform4fv(p.loc[u], 1, glm::value_ptr(v)); };
-        auto f1 = [&](int u, float v) { if (p.loc[u] >= 0) glUniform1f(p.loc[u], v); };
+        auto v4 = [&](int u, const glm::vec4& v) {
+            if (p.loc[u] >= 0) glUniform4fv(p.loc[u], 1, glm::value_ptr(v));
+        };
+        auto f1 = [&](int u, float v) {
+            if (p.loc[u] >= 0) glUniform1f(p.loc[u], v);
+        };
         v4(kLitColor, m.litColor);
         v4(kShadowColor, m.shadowColor);
         v4(kSpecColor, m.specColor);
@@ -383,7 +422,8 @@ std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem) {
         return nullptr;
     }
     if (epoxy_is_desktop_gl() ? version < 33 : version < 30) {
-        problem = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old";
+        problem =
+            "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old";
         return nullptr;
     }
     return std::make_unique<GlRenderDevice>();

@@ -5,11 +5,10 @@
 // per-object copy on first use. Property names follow the shaders' uniforms ("_LitColor").
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <glm/vec4.hpp>
 
 #include "platform/ui/draw_list.hpp"
 
@@ -21,7 +20,8 @@ using Texture2D = ui::Image2D;
 class Material {
 public:
     Material() = default;
-    Material(std::string name, std::string shaderName) : name(std::move(name)), shaderName_(std::move(shaderName)) {}
+    Material(std::string name, std::string shaderName)
+        : name(std::move(name)), shaderName_(std::move(shaderName)) {}
 
     std::string name;
 

@@ -24,7 +24,8 @@ void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), glm::vec3(0.0f, 1.0f, 0.0f));
     for (const auto& s : subMeshes)
         for (size_t i = 0; i + 2 < s.size(); i += 3) {
-            const glm::vec3 n = glm::cross(vertices[s[i + 1]] - vertices[s[i]], vertices[s[i + 2]] - vertices[s[i]]);
+            const glm::vec3 n =
+                glm::cross(vertices[s[i + 1]] - vertices[s[i]], vertices[s[i + 2]] - vertices[s[i]]);
             const float len = glm::length(n);
             if (len <= 0.0f) continue;
             for (int k = 0; k < 3; ++k) normals[s[i + k]] = n / len;

@@ -7,13 +7,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/bounds.hpp"
 
@@ -31,10 +30,10 @@ public:
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
-    std::vector<glm::vec2> uv;   // first texture coordinates (may be empty)
-    std::vector<glm::vec2> uv2;  // second texture coordinates (may be empty)
-    std::vector<glm::vec4> colors;     // per-vertex colour (may be empty: white)
-    std::vector<float> occlusion;      // per-vertex ambient light 0..1 (may be empty: 1)
+    std::vector<glm::vec2> uv;                     // first texture coordinates (may be empty)
+    std::vector<glm::vec2> uv2;                    // second texture coordinates (may be empty)
+    std::vector<glm::vec4> colors;                 // per-vertex colour (may be empty: white)
+    std::vector<float> occlusion;                  // per-vertex ambient light 0..1 (may be empty: 1)
     std::vector<std::vector<uint32_t>> subMeshes;  // triangle lists
     // Per sub-mesh, per triangle: the cell side it lies on (may be empty: none).
     std::vector<std::vector<CellSide>> triangleSides;

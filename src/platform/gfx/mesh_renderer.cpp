@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-GfxAssets& AssetsOf(const Component& c) { return GfxAssets::For(c.world().resources().contentDir()); }
+GfxAssets& AssetsOf(const Component& c) {
+    return GfxAssets::For(c.world().resources().contentDir());
+}
 const std::vector<std::string> kNoNames;
 }  // namespace
 
@@ -42,7 +44,9 @@ const std::vector<std::string>& MeshFilter::modelMaterials() {
     return model_ ? model_->materials : kNoNames;
 }
 
-MeshFilter* MeshRenderer::filter() const { return sceneObject().GetComponent<MeshFilter>(); }
+MeshFilter* MeshRenderer::filter() const {
+    return sceneObject().GetComponent<MeshFilter>();
+}
 
 void MeshRenderer::Resolve() {
     if (resolved_ && resolvedNames_ == materials) return;
@@ -95,13 +99,17 @@ Bounds MeshRenderer::bounds() const {
     Bounds b{t.TransformPoint(local.center), glm::vec3(0.0f)};
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 h = local.extents;
-        b.Encapsulate(t.TransformPoint(local.center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y,
-                                                                i & 4 ? h.z : -h.z)));
+        b.Encapsulate(t.TransformPoint(
+            local.center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z)));
     }
     return b;
 }
 
-void MeshRenderer::OnEnable() { RenderRegistry::Of(world()).meshRenderers.Add(this); }
-void MeshRenderer::OnDisable() { RenderRegistry::Of(world()).meshRenderers.Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderRegistry::Of(world()).meshRenderers.Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry::Of(world()).meshRenderers.Remove(this);
+}
 
 }  // namespace engine

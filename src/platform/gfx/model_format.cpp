@@ -1,10 +1,9 @@
 #include "platform/gfx/model_format.hpp"
 
 #include <cmath>
-#include <numbers>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <numbers>
 
 #include "platform/content/field_codec.hpp"
 #include "platform/core/transform.hpp"
@@ -36,7 +35,8 @@ struct FaceWriter {
         for (const glm::vec3& p : local) pts.push_back(Place(p));
         if (pts.size() < 3) return;
         glm::vec3 n = glm::cross(pts[1] - pts[0], pts[2] - pts[0]);
-        for (size_t i = 3; glm::length(n) < 1e-9f && i < pts.size(); ++i) n = glm::cross(pts[1] - pts[0], pts[i] - pts[0]);
+        for (size_t i = 3; glm::length(n) < 1e-9f && i < pts.size(); ++i)
+            n = glm::cross(pts[1] - pts[0], pts[i] - pts[0]);
         if (glm::length(n) < 1e-9f) return;
         n = glm::normalize(n);
         const uint32_t base = static_cast<uint32_t>(mesh.vertices.size());
@@ -74,13 +74,16 @@ void Wedge(FaceWriter& w, const glm::vec3& h) {
     if (w.Keep(kLeft)) w.Polygon({{-x, -y, -z}, {-x, -y, z}, {-x, y, -z}});
 }
 
-glm::vec3 Ring(float angle, const glm::vec3& h, float y) { return {std::cos(angle) * h.x, y, -std::sin(angle) * h.z}; }
+glm::vec3 Ring(float angle, const glm::vec3& h, float y) {
+    return {std::cos(angle) * h.x, y, -std::sin(angle) * h.z};
+}
 
 void Prism(FaceWriter& w, const glm::vec3& h, int segments, bool cone, float offset = 0.0f) {
     const float step = 2.0f * kPi / static_cast<float>(segments);
     const glm::vec3 apex{0.0f, h.y, 0.0f};
     for (int i = 0; i < segments; ++i) {
-        const float a0 = offset + step * static_cast<float>(i), a1 = offset + step * static_cast<float>(i + 1);
+        const float a0 = offset + step * static_cast<float>(i),
+                    a1 = offset + step * static_cast<float>(i + 1);
         const glm::vec3 b0 = Ring(a0, h, -h.y), b1 = Ring(a1, h, -h.y);
         // Angles rise from +x towards -z, so b0, b1, then up is the outward order of a side.
         if (cone) {
@@ -103,7 +106,8 @@ void Sphere(FaceWriter& w, const glm::vec3& h, int segments) {
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const glm::vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
+            const glm::vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1),
+                            d = point(r + 1, s);
             if (r == 0)
                 w.Polygon({a, d, c});
             else if (r == rings - 1)
@@ -140,8 +144,8 @@ void ClassifyCellSides(Mesh& mesh) {
             for (int axis = 0; axis < 3; ++axis) {
                 for (int sign = 0; sign < 2; ++sign) {
                     const float plane = sign == 0 ? 0.5f : -0.5f;
-                    const bool onPlane = std::abs(a[axis] - plane) < kEps && std::abs(b[axis] - plane) < kEps &&
-                                         std::abs(c[axis] - plane) < kEps;
+                    const bool onPlane = std::abs(a[axis] - plane) < kEps &&
+                                         std::abs(b[axis] - plane) < kEps && std::abs(c[axis] - plane) < kEps;
                     const bool facingOut = (sign == 0 ? n[axis] : -n[axis]) > len * 0.999f;
                     if (onPlane && facingOut) {
                         const int side = axis * 2 + sign;
@@ -236,8 +240,8 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
         else if (shape == "cone")
             Prism(w, h, segments, true);
         else if (shape == "pyramid")
-            Prism(w, glm::vec3(h.x * std::numbers::sqrt2_v<float>, h.y, h.z * std::numbers::sqrt2_v<float>), 4, true,
-                  kPi / 4.0f);
+            Prism(w, glm::vec3(h.x * std::numbers::sqrt2_v<float>, h.y, h.z * std::numbers::sqrt2_v<float>),
+                  4, true, kPi / 4.0f);
         else if (shape == "sphere")
             Sphere(w, h, segments);
         else {
@@ -266,7 +270,8 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
     return model;
 }
 
-std::shared_ptr<LoadedModel> LoadModelFile(const std::string& file, const std::string& name, std::string& error) {
+std::shared_ptr<LoadedModel> LoadModelFile(const std::string& file, const std::string& name,
+                                           std::string& error) {
     std::string readError;
     auto json = ReadJsonFile(file, &readError);
     if (!json) {

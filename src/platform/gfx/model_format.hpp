@@ -32,7 +32,8 @@ struct LoadedModel {
 // Builds a model from its JSON; null with `error` set when it is malformed.
 std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& name, std::string& error);
 // Reads and builds content/Models/<name>.json (`file` is the full path).
-std::shared_ptr<LoadedModel> LoadModelFile(const std::string& file, const std::string& name, std::string& error);
+std::shared_ptr<LoadedModel> LoadModelFile(const std::string& file, const std::string& name,
+                                           std::string& error);
 
 // Tags each triangle with the cell side it lies flat on and works out which sides are fully
 // covered. Called by the loader; for meshes built in code.

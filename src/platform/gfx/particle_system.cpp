@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -12,10 +11,16 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() { random_.Seed(seed); }
+void ParticleSystem::Awake() {
+    random_.Seed(seed);
+}
 
-void ParticleSystem::OnEnable() { RenderRegistry::Of(world()).particleSystems.Add(this); }
-void ParticleSystem::OnDisable() { RenderRegistry::Of(world()).particleSystems.Remove(this); }
+void ParticleSystem::OnEnable() {
+    RenderRegistry::Of(world()).particleSystems.Add(this);
+}
+void ParticleSystem::OnDisable() {
+    RenderRegistry::Of(world()).particleSystems.Remove(this);
+}
 
 void ParticleSystem::Emit(int count) {
     const Transform& t = transform();
@@ -72,7 +77,9 @@ void ParticleSystem::Simulate(float dt) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(world().time().deltaTime);
+}
 
 float ParticleSystem::SizeOf(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
@@ -88,7 +95,9 @@ void TrailRenderer::OnEnable() {
     RenderRegistry::Of(world()).trails.Add(this);
     points_.clear();
 }
-void TrailRenderer::OnDisable() { RenderRegistry::Of(world()).trails.Remove(this); }
+void TrailRenderer::OnDisable() {
+    RenderRegistry::Of(world()).trails.Remove(this);
+}
 
 void TrailRenderer::LateUpdate() {
     now_ = static_cast<float>(world().time().time);
@@ -99,7 +108,11 @@ void TrailRenderer::LateUpdate() {
         points_.push_back({head_, now_});
 }
 
-void Light::OnEnable() { RenderRegistry::Of(world()).lights.Add(this); }
-void Light::OnDisable() { RenderRegistry::Of(world()).lights.Remove(this); }
+void Light::OnEnable() {
+    RenderRegistry::Of(world()).lights.Add(this);
+}
+void Light::OnDisable() {
+    RenderRegistry::Of(world()).lights.Remove(this);
+}
 
 }  // namespace engine

@@ -5,11 +5,10 @@
 // game's random sequence.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/random.hpp"
@@ -30,22 +29,22 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     // ---- authored ----
-    bool emitting = true;                     // continuous emission on or off
-    float emissionRate = 10.0f;               // particles per second while emitting
+    bool emitting = true;        // continuous emission on or off
+    float emissionRate = 10.0f;  // particles per second while emitting
     int maxParticles = 256;
-    glm::vec2 lifetime{1.0f, 1.5f};           // seconds, min and max
-    glm::vec2 speed{1.0f, 2.0f};              // units per second, min and max
-    glm::vec3 direction{0.0f, 1.0f, 0.0f};    // in the object's space
-    float spread = 25.0f;                     // degrees off `direction`
-    float shapeRadius = 0.0f;                 // particles start inside this sphere
-    float gravity = 0.0f;                     // units per second squared, downwards
-    float drag = 0.0f;                        // fraction of speed lost per second
-    float startSize = 0.3f, endSize = 0.0f;   // world units over the particle's life
+    glm::vec2 lifetime{1.0f, 1.5f};          // seconds, min and max
+    glm::vec2 speed{1.0f, 2.0f};             // units per second, min and max
+    glm::vec3 direction{0.0f, 1.0f, 0.0f};   // in the object's space
+    float spread = 25.0f;                    // degrees off `direction`
+    float shapeRadius = 0.0f;                // particles start inside this sphere
+    float gravity = 0.0f;                    // units per second squared, downwards
+    float drag = 0.0f;                       // fraction of speed lost per second
+    float startSize = 0.3f, endSize = 0.0f;  // world units over the particle's life
     glm::vec4 startColor{1.0f}, endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float spinSpeed = 0.0f;                   // radians per second, random sign
+    float spinSpeed = 0.0f;  // radians per second, random sign
     // 0: soft round puffs (smoke, dust); 1: solid squares (confetti, sparks).
     int particleStyle = 0;
-    bool randomTint = false;                  // confetti: each particle gets a palette colour
+    bool randomTint = false;  // confetti: each particle gets a palette colour
     std::vector<glm::vec4> palette;
     uint32_t seed = 7;
 

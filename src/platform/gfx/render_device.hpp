@@ -5,14 +5,13 @@
 // headless mode and the tests), so both modes run the same frame code.
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/material.hpp"
 
@@ -31,7 +30,9 @@ struct GpuVertex {
 static_assert(sizeof(GpuVertex) == 40);
 
 inline uint32_t PackColor(const glm::vec4& c) {
-    auto b = [](float v) { return static_cast<uint32_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); };
+    auto b = [](float v) {
+        return static_cast<uint32_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+    };
     return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
 }
 

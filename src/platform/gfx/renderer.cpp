@@ -1,11 +1,11 @@
 #include "platform/gfx/renderer.hpp"
 
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-
 #include <glm/gtc/matrix_transform.hpp>
-#include <stb/stb_image_write.h>
+#include <unordered_map>
 
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
@@ -102,8 +102,12 @@ Renderer* Renderer::Of(const World& world) {
     return it != Attached().end() ? it->second : nullptr;
 }
 
-int Renderer::width() const { return targetWidth_ > 0 ? targetWidth_ : Screen::width(); }
-int Renderer::height() const { return targetHeight_ > 0 ? targetHeight_ : Screen::height(); }
+int Renderer::width() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+}
+int Renderer::height() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+}
 
 GpuHandle Renderer::ProgramFor(const std::string& name) {
     auto it = programs_.find(name);
@@ -118,9 +122,9 @@ GpuHandle Renderer::ProgramFor(const std::string& name) {
     if (!handle) {
         log::Error("shader {} failed: {}; drawing with the stand-in", name, error);
         std::string builtInError;
-        handle = name == "Fallback"
-                     ? device_->CreateProgram(prelude + kFallbackVertex, prelude + kFallbackFragment, builtInError)
-                     : ProgramFor("Fallback");
+        handle = name == "Fallback" ? device_->CreateProgram(prelude + kFallbackVertex,
+                                                             prelude + kFallbackFragment, builtInError)
+                                    : ProgramFor("Fallback");
     }
     programs_[name] = handle;
     return handle;
@@ -132,8 +136,8 @@ GpuHandle Renderer::ProgramForMaterial(const Material& material) {
     if (it != programs_.end()) return it->second;
     std::string program = assets_.ProgramFor(shader);
     if (program.empty()) {
-        log::Error("material \"{}\" asks for the unknown shader \"{}\"; drawing it with the stand-in", material.name,
-                   shader);
+        log::Error("material \"{}\" asks for the unknown shader \"{}\"; drawing it with the stand-in",
+                   material.name, shader);
         program = "Fallback";
     }
     const GpuHandle h = ProgramFor(program);
@@ -328,7 +332,8 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
         if (!f || !f->sharedMesh()) return;
         const Bounds b = r.bounds();
         if (!r.isStatic && r.contactShadow)
-            shadows_.push_back({{b.center.x, b.min().y + 0.02f, b.center.z}, std::max(b.extents.x, b.extents.z) * 1.15f});
+            shadows_.push_back(
+                {{b.center.x, b.min().y + 0.02f, b.center.z}, std::max(b.extents.x, b.extents.z) * 1.15f});
         if (settings_.frustumCulling && !frustum.Intersects(b)) return;
         const GpuMeshEntry* gpu = Upload(f->sharedMesh());
         if (!gpu) return;
@@ -379,7 +384,8 @@ void Renderer::DrawShadows() {
         const float r = s.radius;
         const glm::vec4 c(1.0f);
         Quad(vs, is, Vertex(s.center + glm::vec3(-r, 0, r), {-1, -1}, c, 0),
-             Vertex(s.center + glm::vec3(r, 0, r), {1, -1}, c, 0), Vertex(s.center + glm::vec3(r, 0, -r), {1, 1}, c, 0),
+             Vertex(s.center + glm::vec3(r, 0, r), {1, -1}, c, 0),
+             Vertex(s.center + glm::vec3(r, 0, -r), {1, 1}, c, 0),
              Vertex(s.center + glm::vec3(-r, 0, -r), {-1, 1}, c, 0));
     }
     device_->UploadMesh(shadowMesh_, vs, is, true);
@@ -411,8 +417,10 @@ void Renderer::DrawEffects(const Camera& camera) {
             const glm::vec4 col = ps.ColorOf(p);
             const float cs = std::cos(p.spin) * h, sn = std::sin(p.spin) * h;
             const glm::vec3 ax = right * cs + up * sn, ay = up * cs - right * sn;
-            Quad(vs, is, Vertex(p.position - ax - ay, {0, 0}, col, style), Vertex(p.position + ax - ay, {1, 0}, col, style),
-                 Vertex(p.position + ax + ay, {1, 1}, col, style), Vertex(p.position - ax + ay, {0, 1}, col, style));
+            Quad(vs, is, Vertex(p.position - ax - ay, {0, 0}, col, style),
+                 Vertex(p.position + ax - ay, {1, 0}, col, style),
+                 Vertex(p.position + ax + ay, {1, 1}, col, style),
+                 Vertex(p.position - ax + ay, {0, 1}, col, style));
         }
     });
     registry.trails.ForEach([&](TrailRenderer& t) {
@@ -422,7 +430,8 @@ void Renderer::DrawEffects(const Camera& camera) {
         if (pts.size() < 2) return;
         const float life = std::max(1e-3f, t.time);
         auto side = [&](size_t i) {
-            const glm::vec3 dir = pts[std::min(i + 1, pts.size() - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+            const glm::vec3 dir =
+                pts[std::min(i + 1, pts.size() - 1)].position - pts[i > 0 ? i - 1 : 0].position;
             glm::vec3 s = glm::cross(dir, camPos - pts[i].position);
             const float len = glm::length(s);
             return len > 1e-6f ? s / len : right;
@@ -435,8 +444,10 @@ void Renderer::DrawEffects(const Camera& camera) {
             const glm::vec4 c0 = t.endColor + (t.startColor - t.endColor) * (1.0f - a0);
             const glm::vec4 c1 = t.endColor + (t.startColor - t.endColor) * (1.0f - a1);
             const glm::vec3 s0 = side(i) * w0, s1 = side(i + 1) * w1;
-            Quad(vs, is, Vertex(pts[i].position - s0, {0.5f, 0}, c0, 1), Vertex(pts[i + 1].position - s1, {0.5f, 0}, c1, 1),
-                 Vertex(pts[i + 1].position + s1, {0.5f, 1}, c1, 1), Vertex(pts[i].position + s0, {0.5f, 1}, c0, 1));
+            Quad(vs, is, Vertex(pts[i].position - s0, {0.5f, 0}, c0, 1),
+                 Vertex(pts[i + 1].position - s1, {0.5f, 0}, c1, 1),
+                 Vertex(pts[i + 1].position + s1, {0.5f, 1}, c1, 1),
+                 Vertex(pts[i].position + s0, {0.5f, 1}, c0, 1));
         }
     });
     if (is.empty()) return;
@@ -474,8 +485,9 @@ void Renderer::DrawUi(const ui::DrawList& list) {
         c.cullBackFaces = false;
         if (cmd.clip) {
             c.scissor = true;
-            c.scissorRect = glm::ivec4(static_cast<int>(std::floor(cmd.clipRect.x)), static_cast<int>(std::floor(cmd.clipRect.y)),
-                                       static_cast<int>(std::ceil(cmd.clipRect.z)), static_cast<int>(std::ceil(cmd.clipRect.w)));
+            c.scissorRect = glm::ivec4(
+                static_cast<int>(std::floor(cmd.clipRect.x)), static_cast<int>(std::floor(cmd.clipRect.y)),
+                static_cast<int>(std::ceil(cmd.clipRect.z)), static_cast<int>(std::ceil(cmd.clipRect.w)));
         }
         device_->Draw(c);
     }
@@ -492,15 +504,17 @@ bool Renderer::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!ReadPixels(rgba, w, h)) {
-        log::Error("no screenshot written to {}: {}", path, device_->isNull() ? "nothing is drawn without graphics"
-                                                                             : "the frame could not be read back");
+        log::Error(
+            "no screenshot written to {}: {}", path,
+            device_->isNull() ? "nothing is drawn without graphics" : "the frame could not be read back");
         return false;
     }
     // PNG rows run top to bottom; the frame's run bottom to top.
     const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<uint8_t> flipped(rgba.size());
     for (int y = 0; y < h; ++y)
-        std::copy_n(&rgba[static_cast<size_t>(h - 1 - y) * stride], stride, &flipped[static_cast<size_t>(y) * stride]);
+        std::copy_n(&rgba[static_cast<size_t>(h - 1 - y) * stride], stride,
+                    &flipped[static_cast<size_t>(y) * stride]);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride))) {
         log::Error("no screenshot written to {}: the file could not be written", path);

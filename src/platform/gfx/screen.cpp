@@ -9,9 +9,15 @@ int gWidth = 1280, gHeight = 720;
 float gDpi = 1.0f;
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-float Screen::dpiScale() { return gDpi; }
+int Screen::width() {
+    return gWidth;
+}
+int Screen::height() {
+    return gHeight;
+}
+float Screen::dpiScale() {
+    return gDpi;
+}
 void Screen::Set(int width, int height, float dpiScale) {
     gWidth = std::max(1, width);
     gHeight = std::max(1, height);

@@ -71,7 +71,8 @@ struct StationBuilder {
                     const bool window = y == 2 && !corner && ((edgeZ && x % 2 == 1) || (edgeX && z % 2 == 1));
                     const bool door = z == d - 1 && y <= 2 && (x == w / 2 || x == w / 2 - 1);
                     if (window || door) continue;
-                    Place(corner ? "Block_Pillar" : "Block_Cube", corner ? "Block_White" : wall, o + glm::ivec3(x, y, z));
+                    Place(corner ? "Block_Pillar" : "Block_Cube", corner ? "Block_White" : wall,
+                          o + glm::ivec3(x, y, z));
                 }
         for (int x = -1; x <= w; ++x)
             for (int z = -1; z <= d; ++z) {
@@ -153,8 +154,7 @@ ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
                  random.Range(lo.z - span * 0.5f, hi.z + span * 0.45f)};
         } while ((p.x > lo.x - 3.0f && p.x < hi.x + 3.0f && p.z > lo.z - 3.0f && p.z < hi.z + 3.0f) ||
                  std::abs(p.z - railZ) < 2.0f);
-        SceneObject& s =
-            AddRenderer(world, "Scenery", sceneryModels[random.Range(0, 7)], nullptr, true);
+        SceneObject& s = AddRenderer(world, "Scenery", sceneryModels[random.Range(0, 7)], nullptr, true);
         s.transform().SetPosition(p + glm::vec3(0.0f, -0.5f, 0.0f));
         s.transform().SetEulerAngles({0.0f, random.Range(0.0f, 360.0f), 0.0f});
         const float scale = random.Range(0.8f, 1.3f);
@@ -228,8 +228,11 @@ ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
         ps.spinSpeed = 6.0f;
         ps.particleStyle = 1;
         ps.randomTint = true;
-        ps.palette = {{1.0f, 0.35f, 0.35f, 1.0f}, {1.0f, 0.85f, 0.2f, 1.0f}, {0.3f, 0.75f, 1.0f, 1.0f},
-                      {0.5f, 0.9f, 0.4f, 1.0f}, {1.0f, 0.5f, 0.9f, 1.0f}};
+        ps.palette = {{1.0f, 0.35f, 0.35f, 1.0f},
+                      {1.0f, 0.85f, 0.2f, 1.0f},
+                      {0.3f, 0.75f, 1.0f, 1.0f},
+                      {0.5f, 0.9f, 0.4f, 1.0f},
+                      {1.0f, 0.5f, 0.9f, 1.0f}};
         ps.seed = 5;
 
         SceneObject& dust = world.CreateObject("BuildPuff");
@@ -259,8 +262,10 @@ ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
     camera.orthographicSize = std::max(7.0f, span * 0.42f);
     camera.nearClipPlane = 0.5f;
     camera.farClipPlane = 200.0f;
-    camera.fogStart = 40.0f;
-    camera.fogEnd = 90.0f;
+    // Fog starts behind the station (the camera stands about 40 units away) and hides the edge
+    // of the ground.
+    camera.fogStart = 60.0f;
+    camera.fogEnd = 130.0f;
     scene.camera = &camera;
     return scene;
 }

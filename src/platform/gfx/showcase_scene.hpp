@@ -4,9 +4,8 @@
 // particle effects, seen by an orthographic camera from above at an angle.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace engine {
 
@@ -17,7 +16,7 @@ class SceneObject;
 struct ShowcaseOptions {
     int stationBlocks = 350;  // exact number of block objects
     int scenery = 40;
-    int trains = 1;           // an engine and three wagons each
+    int trains = 1;  // an engine and three wagons each
     int walkers = 6;
     bool particles = true;
     uint64_t seed = 11;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <limits>
 #include <map>
-
-#include <glm/gtc/matrix_inverse.hpp>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
@@ -14,7 +13,8 @@
 namespace engine {
 namespace {
 
-const glm::ivec3 kSideDirection[kCellSides] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+const glm::ivec3 kSideDirection[kCellSides] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                               {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
 
 CellSide SideOf(const glm::vec3& d) {
     for (int s = 0; s < kCellSides; ++s)
@@ -180,7 +180,8 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
         const Mesh& mesh = *e.mesh;
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(e.world));
         for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
-            MaterialPtr mat = e.materials.empty() ? nullptr : e.materials[std::min(s, e.materials.size() - 1)];
+            MaterialPtr mat =
+                e.materials.empty() ? nullptr : e.materials[std::min(s, e.materials.size() - 1)];
             if (!mat) continue;
             auto& slot = builders[{mat->name, mat.get()}];
             slot.first = mat;
@@ -192,8 +193,9 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
                 if (sides && t / 3 < sides->size() && IsHidden(e, (*sides)[t / 3])) continue;
                 if (dropDown_) {
                     const glm::vec3 a(e.world * glm::vec4(mesh.vertices[idx[t]], 1.0f));
-                    const glm::vec3 n = glm::cross(glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 1]], 1.0f)) - a,
-                                                   glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 2]], 1.0f)) - a);
+                    const glm::vec3 n =
+                        glm::cross(glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 1]], 1.0f)) - a,
+                                   glm::vec3(e.world * glm::vec4(mesh.vertices[idx[t + 2]], 1.0f)) - a);
                     const float len = glm::length(n);
                     if (len > 0.0f && n.y < -0.999f * len) continue;
                 }
@@ -203,8 +205,9 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
                         remap[vi] = static_cast<int32_t>(b.vertices.size());
                         GpuVertex v;
                         v.position = glm::vec3(e.world * glm::vec4(mesh.vertices[vi], 1.0f));
-                        v.normal = glm::normalize(normalMatrix * (vi < mesh.normals.size() ? mesh.normals[vi]
-                                                                                         : glm::vec3(0, 1, 0)));
+                        v.normal =
+                            glm::normalize(normalMatrix * (vi < mesh.normals.size() ? mesh.normals[vi]
+                                                                                    : glm::vec3(0, 1, 0)));
                         v.color = PackColor(vi < mesh.colors.size() ? mesh.colors[vi] : glm::vec4(1.0f));
                         v.uv = vi < mesh.uv.size() ? mesh.uv[vi] : glm::vec2(0.0f);
                         v.occlusion = vi < mesh.occlusion.size() ? mesh.occlusion[vi] : 1.0f;

@@ -9,13 +9,12 @@
 // block rebuilds one chunk of at most kChunkSize^3 cells, never the whole station.
 
 #include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/mat4x4.hpp>
-#include <glm/vec3.hpp>
 
 #include "platform/core/ref.hpp"
 #include "platform/gfx/bounds.hpp"

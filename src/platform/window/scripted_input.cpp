@@ -14,8 +14,12 @@ ScriptedInput::ScriptedInput(World& world) : world_(world) {
     });
 }
 
-ScriptedInput::~ScriptedInput() { world_.RemoveFrameHook(hookId_); }
+ScriptedInput::~ScriptedInput() {
+    world_.RemoveFrameHook(hookId_);
+}
 
-void ScriptedInput::At(int64_t frame, Action action) { actions_[frame].push_back(std::move(action)); }
+void ScriptedInput::At(int64_t frame, Action action) {
+    actions_[frame].push_back(std::move(action));
+}
 
 }  // namespace engine

@@ -11,10 +11,14 @@ namespace {
 
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -58,9 +62,9 @@ bool ApplySdlInputEvent(const SDL_Event& e, InputState& input, const PointerMapp
             t.fingerId = static_cast<int>(e.tfinger.fingerId);
             t.position = {e.tfinger.x * static_cast<float>(m.drawableWidth),
                           (1.0f - e.tfinger.y) * static_cast<float>(m.drawableHeight)};
-            t.phase = e.type == SDL_FINGERDOWN   ? Touch::Phase::Began
-                      : e.type == SDL_FINGERUP   ? Touch::Phase::Ended
-                                                 : Touch::Phase::Moved;
+            t.phase = e.type == SDL_FINGERDOWN ? Touch::Phase::Began
+                      : e.type == SDL_FINGERUP ? Touch::Phase::Ended
+                                               : Touch::Phase::Moved;
             input.SetTouch(t);
             return true;
         }
@@ -70,7 +74,8 @@ bool ApplySdlInputEvent(const SDL_Event& e, InputState& input, const PointerMapp
         case SDL_KEYUP:
             input.ReleaseKey(KeyNameFor(e.key.keysym.sym));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

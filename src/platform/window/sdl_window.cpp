@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 bool TryContext(SDL_Window* window, bool es, SDL_GLContext& out) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
     out = SDL_GL_CreateContext(window);
@@ -97,27 +98,43 @@ bool SdlWindow::PumpEvents(World& world) {
     bool keepRunning = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepRunning = false; break;
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateDrawableSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused_ = false;
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: world.NotifyApplicationPause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: world.NotifyApplicationPause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                world.NotifyApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                world.NotifyApplicationPause(false);
+                break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat) {
                     const SDL_Keycode k = e.key.keysym.sym;
-                    if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) ToggleFullscreen();
+                    if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                        ToggleFullscreen();
                     if (k == SDLK_F12) screenshotPending_ = true;
                 }
                 ApplySdlInputEvent(e, input, mapping);
                 break;
-            default: ApplySdlInputEvent(e, input, mapping); break;
+            default:
+                ApplySdlInputEvent(e, input, mapping);
+                break;
         }
     }
     return keepRunning;
@@ -129,7 +146,8 @@ void SdlWindow::SaveScreenshotNow() {
     const std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const std::string folder = options_.screenshotFolder.empty() ? std::string(".") : options_.screenshotFolder;
+    const std::string folder =
+        options_.screenshotFolder.empty() ? std::string(".") : options_.screenshotFolder;
     renderer_->SaveScreenshot(folder + "/screenshot-" + stamp + ".png");
 }
 
@@ -140,7 +158,8 @@ void SdlWindow::Present(World&) {
 }
 
 double SdlWindow::Now() const {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double SdlWindow::MinFrameSeconds() const {

@@ -22,11 +22,11 @@ struct WindowOptions {
     std::string title = "Ramblewick";
     int width = 1280, height = 720;  // window points
     bool vsync = true;
-    double frameCap = 60.0;       // frames per second at most (0: none)
-    double unfocusedFps = 10.0;   // while another window has the focus
+    double frameCap = 60.0;      // frames per second at most (0: none)
+    double unfocusedFps = 10.0;  // while another window has the focus
     bool fullscreen = false;
-    bool hidden = false;          // for screenshots and tests
-    std::string screenshotFolder; // F12 saves here
+    bool hidden = false;           // for screenshots and tests
+    std::string screenshotFolder;  // F12 saves here
 };
 
 class SdlWindow final : public IFrameHost {

@@ -33,7 +33,8 @@ int RunWindowed(World& world, FrameDriver& driver, const WindowedRunOptions& opt
         log::Warn("no window could be opened ({}); running without graphics", problem);
         device = std::make_unique<NullRenderDevice>();
     }
-    if (!device->isNull()) log::Info("drawing with {} on the {} video driver", device->description(), window->driver());
+    if (!device->isNull())
+        log::Info("drawing with {} on the {} video driver", device->description(), window->driver());
 
     Renderer renderer(world, std::move(device));
     renderer.Attach();

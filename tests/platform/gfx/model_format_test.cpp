@@ -16,7 +16,9 @@ std::shared_ptr<LoadedModel> Build(const char* json, std::string& error) {
     return BuildModel(Json::parse(json), "Test", error);
 }
 
-constexpr uint8_t Bit(CellSide s) { return static_cast<uint8_t>(1u << static_cast<int>(s)); }
+constexpr uint8_t Bit(CellSide s) {
+    return static_cast<uint8_t>(1u << static_cast<int>(s));
+}
 
 TEST(ModelFormatTest, CellSidesOfTheBlockShapes) {
     struct Case {
@@ -29,10 +31,12 @@ TEST(ModelFormatTest, CellSidesOfTheBlockShapes) {
         // A ramp covers its bottom and back; its sides are half squares, its slope is inside.
         {R"({"parts":[{"shape":"wedge"}]})", Bit(CellSide::NegY) | Bit(CellSide::NegZ), 8},
         // Turned a quarter about y, the back moves to -x.
-        {R"({"parts":[{"shape":"wedge","rotation":[0,90,0]}]})", Bit(CellSide::NegY) | Bit(CellSide::NegX), 8},
+        {R"({"parts":[{"shape":"wedge","rotation":[0,90,0]}]})", Bit(CellSide::NegY) | Bit(CellSide::NegX),
+         8},
         // A half-height box only covers its bottom.
         {R"({"parts":[{"shape":"box","center":[0,-0.25,0],"size":[1,0.5,1]}]})", Bit(CellSide::NegY), 12},
-        {R"({"parts":[{"shape":"box","omit":["bottom","top"]}]})", 0x3f & ~Bit(CellSide::NegY) & ~Bit(CellSide::PosY), 8},
+        {R"({"parts":[{"shape":"box","omit":["bottom","top"]}]})",
+         0x3f & ~Bit(CellSide::NegY) & ~Bit(CellSide::PosY), 8},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -50,7 +54,8 @@ TEST(ModelFormatTest, FacesPointOutwards) {
         ASSERT_TRUE(m) << error;
         const Mesh& mesh = *m->mesh;
         for (size_t t = 0; t + 2 < mesh.subMeshes[0].size(); t += 3) {
-            const glm::vec3 a = mesh.vertices[mesh.subMeshes[0][t]], b = mesh.vertices[mesh.subMeshes[0][t + 1]],
+            const glm::vec3 a = mesh.vertices[mesh.subMeshes[0][t]],
+                            b = mesh.vertices[mesh.subMeshes[0][t + 1]],
                             c = mesh.vertices[mesh.subMeshes[0][t + 2]];
             const glm::vec3 n = glm::cross(b - a, c - a);
             // Every shape is convex around its centre (a ramp's slope passes through it).
@@ -97,11 +102,13 @@ TEST(ModelFormatTest, MalformedModelsSayWhatIsWrong) {
 TEST(ModelFormatTest, EveryAuthoredModelLoads) {
     log::Capture capture;
     GfxAssets assets(DefaultContentDir());
-    for (const char* name : {"Block_Cube", "Block_Slope", "Block_Half", "Block_Pillar", "Ground", "Rail", "Tree_Pine",
-                             "Tree_Round", "Bush", "Rock", "Flower", "Worker", "Train_Engine", "Train_Wagon"}) {
+    for (const char* name :
+         {"Block_Cube", "Block_Slope", "Block_Half", "Block_Pillar", "Ground", "Rail", "Tree_Pine",
+          "Tree_Round", "Bush", "Rock", "Flower", "Worker", "Train_Engine", "Train_Wagon"}) {
         auto m = assets.Model(name);
         EXPECT_NE(m, GfxAssets::FallbackModel()) << name;
-        for (const std::string& mat : m->materials) EXPECT_NE(assets.SharedMaterial(mat), GfxAssets::FallbackMaterial()) << mat;
+        for (const std::string& mat : m->materials)
+            EXPECT_NE(assets.SharedMaterial(mat), GfxAssets::FallbackMaterial()) << mat;
     }
     EXPECT_EQ(capture.CountErrors(), 0u);
 }

@@ -23,10 +23,12 @@ namespace {
 
 using testing::PixelAt;
 
+// RAMBLEWICK_SHOWCASE_PNG=path writes the showcase frame, drawn at 1280x720, for a look at it.
 class RendererGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string problem;
+        if (std::getenv("RAMBLEWICK_SHOWCASE_PNG")) kWidth = 1280, kHeight = 720;
         window_ = testing::OpenTestWindow(kWidth, kHeight, problem);
         if (!window_) GTEST_SKIP() << "no GL here: " << problem;
         auto device = window_->CreateDevice(problem);
@@ -50,7 +52,7 @@ protected:
         return px;
     }
 
-    static constexpr int kWidth = 480, kHeight = 270;
+    int kWidth = 480, kHeight = 270;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Renderer> renderer_;
@@ -66,7 +68,8 @@ TEST_F(RendererGlTest, ShowcaseSceneIsDrawnWithTheBlockColourAtABlocksScreenPoin
 
     // Not blank: many distinct colours.
     std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < px.size(); i += 4 * 7) colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 7)
+        colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
     EXPECT_GT(colours.size(), 200u);
 
     // The front corner of the first building's stone platform, nothing above it: its top face
@@ -124,8 +127,8 @@ protected:
     glm::ivec4 CellRect(const glm::ivec3& cell) const {
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner = glm::vec3(cell) + glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f,
-                                                                 i & 4 ? 0.5f : -0.5f);
+            const glm::vec3 corner =
+                glm::vec3(cell) + glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
             const glm::vec3 s = camera_->WorldToScreenPoint(corner);
             lo = glm::min(lo, glm::vec2(s)), hi = glm::max(hi, glm::vec2(s));
         }
@@ -224,7 +227,8 @@ TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) 
     std::filesystem::remove_all(dir);
     std::filesystem::copy(DefaultContentDir(), dir, std::filesystem::copy_options::recursive);
     {
-        std::ofstream(dir / "Shaders" / "Toon.frag") << "out vec4 fragColor; void main() { fragColor = oops; }\n";
+        std::ofstream(dir / "Shaders" / "Toon.frag")
+            << "out vec4 fragColor; void main() { fragColor = oops; }\n";
     }
     log::Capture capture;
     World::Options options;
