@@ -6,9 +6,9 @@
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 build/release/bench/ramblewick_bench
 //       --benchmark_filter=Render
 //
-// Time per iteration: frame time in a steady game loop (frame, present). Counters: median_ms
-// (one frame from its start until the GPU is done, frames not overlapping), draw_calls,
-// triangles.
+// Counters: frame_ms (mean frame time of a steady game loop, frame then present, until the
+// last frame is drawn), median_ms (the median frame from its start until the GPU is done, frames
+// not overlapping), draw_calls, triangles. The time column is submission only.
 // RAMBLEWICK_BENCH_PNG=path also writes the merged frame as a PNG.
 
 #include <benchmark/benchmark.h>
@@ -81,11 +81,19 @@ void RenderStation(benchmark::State& state, bool merged) {
     // Throughput: frames run as in the game loop (frame, then present), so the rasteriser
     // draws one frame while the next is prepared; the benchmark's time per iteration is then the
     // frame time a player sees.
+    const auto start = std::chrono::steady_clock::now();
+    int64_t frames = 0;
     for (auto _ : state) {
         world.Frame(1.0 / 60.0);
         window->Present(world);
+        ++frames;
     }
     renderer.device().Finish();
+    // Presenting does not wait on this driver, so the loop's own time is only the submission:
+    // the frame time counts until the last frame is done.
+    state.counters["frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(std::max<int64_t>(1, frames));
     // Latency: the median of frames that each wait until the GPU is done.
     std::vector<double> ms;
     for (int i = 0; i < 40; ++i) {
