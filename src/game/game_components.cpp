@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
@@ -8,6 +9,7 @@
 #include "game/world_transform_holder.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/gfx/gfx_components.hpp"
+#include "services/services_components.hpp"
 
 namespace Tollerby {
 
@@ -33,6 +35,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::RegisterGfxComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterEconomyComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 }  // namespace Tollerby
