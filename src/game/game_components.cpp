@@ -8,6 +8,7 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/gfx/gfx_components.hpp"
 #include "services/services_components.hpp"
 
 namespace Tollerby {
@@ -32,6 +33,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterGfxComponents(registry);
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterServicesComponents(registry);
