@@ -6,7 +6,10 @@
 #include "game/move_to_game_after_load.hpp"
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
+#include "platform/anim/anim_components.hpp"
+#include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/ui/ui_components.hpp"
 
 namespace Tollerby {
 
@@ -25,10 +28,14 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
         .Field("WorkshopCamPivot", &WorldTransformHolder::WorkshopCamPivot)
         .Field("LabCamPivot", &WorldTransformHolder::LabCamPivot);
     r.Register<DestroyAfter>("DestroyAfter").Field("lifeTime", &DestroyAfter::lifeTime);
-    r.Register<engine::ui::Image>("Image").Field("color", &engine::ui::Image::color);
 }
 }  // namespace
 
-void RegisterGameComponents(engine::ComponentRegistry& registry) { RegisterFlowComponents(registry); }
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::ui::RegisterUiComponents(registry);
+    engine::anim::RegisterAnimComponents(registry);
+    engine::audio::RegisterAudioComponents(registry);
+    RegisterFlowComponents(registry);
+}
 
 }  // namespace Tollerby
