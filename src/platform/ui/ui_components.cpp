@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text.hpp"
 
 namespace engine::ui {
 
@@ -139,6 +140,26 @@ void RegisterUiComponents(ComponentRegistry& r) {
                     return true;
                 })
         .Field("preserveAspect", &Image::preserveAspect);
+
+    auto text = r.Register<Text>("Text");
+    GraphicFields(text);
+    text.Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Custom("alignment",
+                [](Text& t, const Json& j, FieldContext&, std::string& err) {
+                    using A = Text::Alignment;
+                    return ReadEnum(j, t.alignment,
+                                    {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter},
+                                     {"UpperRight", A::UpperRight}, {"MiddleLeft", A::MiddleLeft},
+                                     {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
+                                     {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter},
+                                     {"LowerRight", A::LowerRight}},
+                                    err);
+                })
+        .Field("wrap", &Text::wrap)
+        .Field("richText", &Text::richText)
+        .Field("lineSpacing", &Text::lineSpacing);
 
     auto button = r.Register<Button>("Button");
     SelectableFields(button);
