@@ -20,34 +20,43 @@ void Animator::Load() {
     loaded_ = true;
     if (controller.empty()) return;
     const Json* j = world().resources().LoadJson(controller);  // reports a missing file itself
-    if (!j) return;
-    const std::string where = world().resources().FileFor(controller);
-    if (!j->is_object()) {
+    if (j) LoadController(*j, world().resources().FileFor(controller));
+}
+
+void Animator::LoadController(const Json& j, const std::string& where) {
+    loaded_ = true;
+    params_.clear();
+    states_.clear();
+    transitions_.clear();
+    current_.clear();
+    if (!j.is_object()) {
         log::Error("{}: an animator controller must be an object", where);
         return;
     }
-    if (j->contains("parameters") && (*j)["parameters"].is_object())
-        for (const auto& [k, v] : (*j)["parameters"].items()) params_[k] = v.is_boolean() && v.get<bool>();
+    if (j.contains("parameters") && j["parameters"].is_object())
+        for (const auto& [k, v] : j["parameters"].items()) params_[k] = v.is_boolean() && v.get<bool>();
     ClipPlayer* p = player();
-    if (j->contains("states"))
-        for (const Json& s : (*j)["states"]) {
+    if (j.contains("states"))
+        for (const Json& s : j["states"]) {
             State st{s.value("name", std::string()), {}};
             const std::string clip = s.value("clip", std::string());
             if (st.name.empty()) {
                 log::Error("{}: a state without a name is skipped", where);
                 continue;
             }
-            if (!clip.empty()) {
-                auto c = AnimationClip::Load(world().resources(), clip);
-                if (c) {
+            // A clip the player already has, else a clip resource to add to it.
+            if (!clip.empty() && p->HasClip(clip)) {
+                st.clipName = clip;
+            } else if (!clip.empty()) {
+                if (auto c = AnimationClip::Load(world().resources(), clip)) {
                     st.clipName = c->name;
                     p->AddClip(c);
                 }
             }
             states_.push_back(st);
         }
-    if (j->contains("transitions"))
-        for (const Json& t : (*j)["transitions"]) {
+    if (j.contains("transitions"))
+        for (const Json& t : j["transitions"]) {
             Transition tr{t.value("from", std::string("Any")), t.value("to", std::string()), {},
                           t.value("atClipEnd", false)};
             if (!FindState(tr.to)) {
@@ -61,7 +70,11 @@ void Animator::Load() {
                 }
             transitions_.push_back(std::move(tr));
         }
-    defaultState_ = j->value("defaultState", states_.empty() ? std::string() : states_.front().name);
+    defaultState_ = j.value("defaultState", states_.empty() ? std::string() : states_.front().name);
+    if (isActiveAndEnabled()) {
+        Enter(defaultState_);
+        Evaluate();
+    }
 }
 
 const Animator::State* Animator::FindState(const std::string& name) const {

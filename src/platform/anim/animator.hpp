@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/json.hpp"
 #include "platform/core/component.hpp"
 
 namespace engine::anim {
@@ -32,6 +33,8 @@ public:
     bool GetBool(const std::string& name) const;
     bool HasParameter(const std::string& name) const { return params_.count(name) != 0; }
     const std::string& currentState() const { return current_; }
+    // Replaces the controller with one given as JSON (`where` names it in messages).
+    void LoadController(const Json& json, const std::string& where);
 
 protected:
     void Awake() override;
