@@ -8,6 +8,9 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/safe_area.hpp"
+#include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 
 namespace engine::ui {
@@ -163,6 +166,48 @@ void RegisterUiComponents(ComponentRegistry& r) {
 
     auto button = r.Register<Button>("Button");
     SelectableFields(button);
+
+    auto slider = r.Register<Slider>("Slider");
+    SelectableFields(slider);
+    slider.Field("fillRect", &Slider::fillRect)
+        .Field("handleRect", &Slider::handleRect)
+        .Custom("direction",
+                [](Slider& s, const Json& j, FieldContext&, std::string& err) {
+                    using D = Slider::Direction;
+                    return ReadEnum(j, s.direction,
+                                    {{"LeftToRight", D::LeftToRight}, {"RightToLeft", D::RightToLeft},
+                                     {"BottomToTop", D::BottomToTop}, {"TopToBottom", D::TopToBottom}},
+                                    err);
+                })
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Custom("value", [](Slider& s, const Json& j, FieldContext& ctx, std::string& err) {
+            float v = 0;
+            if (!FieldCodec<float>::Read(j, v, ctx, err)) return false;
+            s.SetValueWithoutNotify(v);
+            return true;
+        });
+
+    r.Register<ScrollRect>("ScrollRect")
+        .Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Custom("movementType",
+                [](ScrollRect& s, const Json& j, FieldContext&, std::string& err) {
+                    using M = ScrollRect::MovementType;
+                    return ReadEnum(j, s.movementType,
+                                    {{"Unrestricted", M::Unrestricted}, {"Elastic", M::Elastic}, {"Clamped", M::Clamped}},
+                                    err);
+                })
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("elasticPower", &ScrollRect::elasticPower)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+
+    r.Register<SafeAreaFitter>("SafeAreaFitter").Field("offset", &SafeAreaFitter::offset);
 
     r.Register<EventSystem>("EventSystem").Field("dragThreshold", &EventSystem::dragThreshold);
 }

@@ -125,3 +125,28 @@ TEST_F(UiFixture, RotatedRectanglesContainPointsInTheirOwnFrame) {
 
 }  // namespace
 }  // namespace engine::ui::testing
+
+#include "platform/ui/safe_area.hpp"
+
+namespace engine::ui::testing {
+namespace {
+
+TEST_F(UiFixture, SafeAreaFitterKeepsTheHudInsideTheSafeAreaAndItsOffset) {
+    Screen::SetSafeArea({0, 40, 1280, 640});
+    SceneObject& hud = Add("Hud", kFull);
+    auto& fitter = hud.AddComponent<SafeAreaFitter>();
+    fitter.offset = {10, 20};
+    world.Frame(1.0 / 60);
+    auto w = hud.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(w[0].x, 10, 1e-3);
+    EXPECT_NEAR(w[0].y, 60, 1e-3);
+    EXPECT_NEAR(w[2].x, 1270, 1e-3);
+    EXPECT_NEAR(w[2].y, 660, 1e-3);
+    Screen::SetSize(720, 1280);  // a new screen: the safe area is the whole screen again
+    world.Frame(1.0 / 60);
+    w = hud.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(w[2].y, 1260, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
