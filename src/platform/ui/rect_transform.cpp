@@ -70,7 +70,9 @@ void RectTransform::UpdateLayout() {
         if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->UpdateLayout();
 }
 
-void RectTransform::Changed(bool) { UpdateLayout(); }
+void RectTransform::Changed(bool) {
+    if (live_) UpdateLayout();
+}
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     anchorMin_ = v;
@@ -93,7 +95,7 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     // Only this object moves: children are placed relative to it.
-    if (parentRectTransform()) Place(parentRect());
+    if (live_ && parentRectTransform()) Place(parentRect());
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;

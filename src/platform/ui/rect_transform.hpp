@@ -70,6 +70,7 @@ public:
     void UpdateLayout();
 
 protected:
+    void Awake() override { live_ = true; }
     void OnEnable() override { UpdateLayout(); }
 
 private:
@@ -79,6 +80,8 @@ private:
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};
+    // False while a template sets the authored values, before the component is on its object.
+    bool live_ = false;
 };
 
 }  // namespace engine::ui

@@ -116,8 +116,9 @@ void RegisterUiComponents(ComponentRegistry& r) {
 
     auto image = r.Register<Image>("Image");
     GraphicFields(image);
+    // "type" names the component in templates, so the image type is authored as "imageType".
     image.Field("sprite", &Image::sprite)
-        .Custom("type",
+        .Custom("imageType",
                 [](Image& i, const Json& j, FieldContext&, std::string& err) {
                     return ReadEnum(j, i.type,
                                     {{"Simple", Image::Type::Simple},
