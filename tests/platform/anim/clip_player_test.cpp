@@ -179,3 +179,36 @@ TEST(AnimatorTest, BooleanParametersChooseTheClip) {
 
 }  // namespace
 }  // namespace engine::anim
+
+#include <filesystem>
+
+#include "platform/content/resources.hpp"
+
+namespace engine::anim {
+namespace {
+
+TEST(ContentClips, EveryShippedClipAndControllerLoadsCleanly) {
+    log::Capture capture;
+    World world;
+    int clips = 0;
+    for (const auto& e : std::filesystem::directory_iterator(DefaultContentDir() + "/Clips")) {
+        if (e.path().extension() != ".json") continue;
+        const auto clip = AnimationClip::Load(world.resources(), "Clips/" + e.path().stem().string());
+        ASSERT_NE(clip, nullptr) << e.path();
+        EXPECT_GT(clip->length, 0.0f) << e.path();
+        EXPECT_FALSE(clip->tracks.empty()) << e.path();
+        ++clips;
+    }
+    EXPECT_GE(clips, 7);
+    SceneObject& o = world.CreateObject("Marker");
+    o.AddComponent<ui::RectTransform>();
+    o.AddComponent<ui::Image>();
+    auto& animator = o.AddComponent<Animator>();
+    animator.LoadController(*world.resources().LoadJson("Clips/Controllers/PulseMarker"), "PulseMarker");
+    animator.SetBool("active", true);
+    EXPECT_EQ(animator.currentState(), "Pulse");
+    EXPECT_EQ(capture.CountErrors(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::anim
