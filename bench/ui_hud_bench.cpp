@@ -81,7 +81,8 @@ void BM_HudLayoutAndDraw(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         ++n;
-        for (size_t i = 0; i < counters.size(); ++i) counters[i]->SetText(std::to_string(n * 37 + int64_t(i) * 1009));
+        for (size_t i = 0; i < counters.size(); ++i)
+            counters[i]->SetText(std::to_string(n * 37 + int64_t(i) * 1009));
         BuildDrawList(world, list);
         benchmark::DoNotOptimize(list.vertices.data());
     }

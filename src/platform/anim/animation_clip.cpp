@@ -14,15 +14,16 @@ void Track::Evaluate(float t, float* out) const {
     if (t <= keys.front().time) return copy(keys.front());
     if (t >= keys.back().time) return copy(keys.back());
     // The first key after t.
-    const auto hi = std::upper_bound(keys.begin(), keys.end(), t,
-                                     [](float v, const Keyframe& k) { return v < k.time; });
+    const auto hi =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *hi;
     const Keyframe& a = *(hi - 1);
     if (interpolation == Interpolation::Step) return copy(a);
     const float span = b.time - a.time;
     float f = span > 0.0f ? (t - a.time) / span : 1.0f;
     if (interpolation == Interpolation::Smooth) f = f * f * (3.0f - 2.0f * f);
-    for (int i = 0; i < components; ++i) out[i] = a.value[size_t(i)] + (b.value[size_t(i)] - a.value[size_t(i)]) * f;
+    for (int i = 0; i < components; ++i)
+        out[i] = a.value[size_t(i)] + (b.value[size_t(i)] - a.value[size_t(i)]) * f;
 }
 
 namespace {
@@ -55,12 +56,17 @@ bool ReadTrack(const Json& j, Track& t, std::string& err) {
     t.property = j.value("property", std::string());
     if (t.property.empty()) return err = "a track needs a \"property\"", false;
     const std::string interp = j.value("interpolation", std::string("linear"));
-    if (interp == "linear") t.interpolation = Interpolation::Linear;
-    else if (interp == "smooth") t.interpolation = Interpolation::Smooth;
-    else if (interp == "step") t.interpolation = Interpolation::Step;
-    else return err = "unknown interpolation '" + interp + "'", false;
+    if (interp == "linear")
+        t.interpolation = Interpolation::Linear;
+    else if (interp == "smooth")
+        t.interpolation = Interpolation::Smooth;
+    else if (interp == "step")
+        t.interpolation = Interpolation::Step;
+    else
+        return err = "unknown interpolation '" + interp + "'", false;
     if (t.property == "active") t.interpolation = Interpolation::Step;
-    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) return err = "a track needs keys", false;
+    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
+        return err = "a track needs keys", false;
     int comps = -1;
     for (const Json& kj : j["keys"]) {
         Keyframe k;
@@ -75,13 +81,15 @@ bool ReadTrack(const Json& j, Track& t, std::string& err) {
         }
         int c = 0;
         if (!tv || !tv->is_number() || !ReadValue(*vv, k, c)) return err = "a key is [time, value]", false;
-        if (comps >= 0 && c != comps) return err = "every key of a track needs the same number of values", false;
+        if (comps >= 0 && c != comps)
+            return err = "every key of a track needs the same number of values", false;
         comps = c;
         k.time = tv->get<float>();
         t.keys.push_back(k);
     }
     t.components = comps;
-    std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(t.keys.begin(), t.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     return true;
 }
 
@@ -96,11 +104,16 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
     auto clip = std::make_shared<AnimationClip>();
     clip->name = json.value("name", defaultName);
     const std::string wrap = json.value("wrap", std::string("Once"));
-    if (wrap == "Once") clip->wrap = WrapMode::Once;
-    else if (wrap == "Loop") clip->wrap = WrapMode::Loop;
-    else if (wrap == "PingPong") clip->wrap = WrapMode::PingPong;
-    else if (wrap == "ClampForever") clip->wrap = WrapMode::ClampForever;
-    else log::Error("{}: unknown wrap '{}', playing once", where, wrap);
+    if (wrap == "Once")
+        clip->wrap = WrapMode::Once;
+    else if (wrap == "Loop")
+        clip->wrap = WrapMode::Loop;
+    else if (wrap == "PingPong")
+        clip->wrap = WrapMode::PingPong;
+    else if (wrap == "ClampForever")
+        clip->wrap = WrapMode::ClampForever;
+    else
+        log::Error("{}: unknown wrap '{}', playing once", where, wrap);
     float last = 0.0f;
     size_t index = 0;
     for (const Json& tj : json["tracks"]) {

@@ -13,7 +13,9 @@ ClipPlayer* Animator::player() {
     return p ? p : &sceneObject().AddComponent<ClipPlayer>();
 }
 
-void Animator::Awake() { Load(); }
+void Animator::Awake() {
+    Load();
+}
 
 void Animator::Load() {
     if (loaded_) return;
@@ -57,7 +59,9 @@ void Animator::LoadController(const Json& j, const std::string& where) {
         }
     if (j.contains("transitions"))
         for (const Json& t : j["transitions"]) {
-            Transition tr{t.value("from", std::string("Any")), t.value("to", std::string()), {},
+            Transition tr{t.value("from", std::string("Any")),
+                          t.value("to", std::string()),
+                          {},
                           t.value("atClipEnd", false)};
             if (!FindState(tr.to)) {
                 log::Error("{}: a transition leads to unknown state '{}'; skipped", where, tr.to);
@@ -65,7 +69,8 @@ void Animator::LoadController(const Json& j, const std::string& where) {
             }
             if (t.contains("when") && t["when"].is_object())
                 for (const auto& [k, v] : t["when"].items()) {
-                    if (!params_.count(k)) log::Error("{}: a transition tests unknown parameter '{}'", where, k);
+                    if (!params_.count(k))
+                        log::Error("{}: a transition tests unknown parameter '{}'", where, k);
                     tr.when.emplace_back(k, v.is_boolean() && v.get<bool>());
                 }
             transitions_.push_back(std::move(tr));
@@ -141,6 +146,8 @@ bool Animator::GetBool(const std::string& name) const {
     return it->second;
 }
 
-void Animator::Update() { Evaluate(); }
+void Animator::Update() {
+    Evaluate();
+}
 
 }  // namespace engine::anim

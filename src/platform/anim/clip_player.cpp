@@ -10,7 +10,9 @@
 
 namespace engine::anim {
 
-void ClipPlayer::Awake() { LoadAuthored(); }
+void ClipPlayer::Awake() {
+    LoadAuthored();
+}
 
 void ClipPlayer::LoadAuthored() {
     if (loaded_) return;
@@ -75,7 +77,8 @@ void ClipPlayer::Bind(ClipState& s) {
         SceneObject* target = sceneObject().Find(t.path);
         std::string err;
         if (!target) {
-            log::Error("clip '{}' on '{}': no object '{}'; the track is skipped", s.name, sceneObject().path(), t.path);
+            log::Error("clip '{}' on '{}': no object '{}'; the track is skipped", s.name,
+                       sceneObject().path(), t.path);
             continue;
         }
         PropertyBinding b;
@@ -84,8 +87,8 @@ void ClipPlayer::Bind(ClipState& s) {
             continue;
         }
         if (b.components != t.components) {
-            log::Error("clip '{}' on '{}': '{}' takes {} numbers, its keys hold {}; the track is skipped", s.name,
-                       sceneObject().path(), t.property, b.components, t.components);
+            log::Error("clip '{}' on '{}': '{}' takes {} numbers, its keys hold {}; the track is skipped",
+                       s.name, sceneObject().path(), t.property, b.components, t.components);
             continue;
         }
         s.bindings[i] = std::move(b);

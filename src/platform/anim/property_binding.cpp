@@ -1,7 +1,6 @@
 #include "platform/anim/property_binding.hpp"
 
 #include <array>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -36,14 +35,32 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
         const std::string field = name.substr(10);
         auto tr = [obj]() -> Transform* { return obj ? &obj->transform() : nullptr; };
         if (field == "localPosition") {
-            p = {3, [tr] { auto v = tr()->localPosition(); return A{v.x, v.y, v.z, 0}; },
-                 [tr](const A& a) { tr()->SetLocalPosition({a[0], a[1], a[2]}); }};
+            p = {3,
+                 [tr] {
+                     auto v = tr()->localPosition();
+                     return A{v.x, v.y, v.z, 0};
+                 },
+                 [tr](const A& a) {
+                     tr()->SetLocalPosition({a[0], a[1], a[2]});
+                 }};
         } else if (field == "localEulerAngles") {
-            p = {3, [tr] { auto v = tr()->localEulerAngles(); return A{v.x, v.y, v.z, 0}; },
-                 [tr](const A& a) { tr()->SetLocalEulerAngles({a[0], a[1], a[2]}); }};
+            p = {3,
+                 [tr] {
+                     auto v = tr()->localEulerAngles();
+                     return A{v.x, v.y, v.z, 0};
+                 },
+                 [tr](const A& a) {
+                     tr()->SetLocalEulerAngles({a[0], a[1], a[2]});
+                 }};
         } else if (field == "localScale") {
-            p = {3, [tr] { auto v = tr()->localScale(); return A{v.x, v.y, v.z, 0}; },
-                 [tr](const A& a) { tr()->SetLocalScale({a[0], a[1], a[2]}); }};
+            p = {3,
+                 [tr] {
+                     auto v = tr()->localScale();
+                     return A{v.x, v.y, v.z, 0};
+                 },
+                 [tr](const A& a) {
+                     tr()->SetLocalScale({a[0], a[1], a[2]});
+                 }};
         } else {
             return err = "unknown property '" + name + "'", false;
         }
@@ -61,12 +78,22 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
         auto live = Live(rt);
         const std::string field = name.substr(14);
         if (field == "anchoredPosition") {
-            p = {2, [live] { auto* r = live(); auto v = r ? r->anchoredPosition() : glm::vec2(0); return A{v.x, v.y, 0, 0}; },
+            p = {2,
+                 [live] {
+                     auto* r = live();
+                     auto v = r ? r->anchoredPosition() : glm::vec2(0);
+                     return A{v.x, v.y, 0, 0};
+                 },
                  [live](const A& a) {
                      if (auto* r = live()) r->SetAnchoredPosition({a[0], a[1]});
                  }};
         } else if (field == "sizeDelta") {
-            p = {2, [live] { auto* r = live(); auto v = r ? r->sizeDelta() : glm::vec2(0); return A{v.x, v.y, 0, 0}; },
+            p = {2,
+                 [live] {
+                     auto* r = live();
+                     auto v = r ? r->sizeDelta() : glm::vec2(0);
+                     return A{v.x, v.y, 0, 0};
+                 },
                  [live](const A& a) {
                      if (auto* r = live()) r->SetSizeDelta({a[0], a[1]});
                  }};
@@ -80,12 +107,21 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
         if (!g) return err = "'" + o.path() + "' has no image or text", false;
         auto live = Live(g);
         if (name == "Graphic.color")
-            p = {4, [live] { auto* x = live(); auto c = x ? x->color : glm::vec4(0); return A{c.r, c.g, c.b, c.a}; },
+            p = {4,
+                 [live] {
+                     auto* x = live();
+                     auto c = x ? x->color : glm::vec4(0);
+                     return A{c.r, c.g, c.b, c.a};
+                 },
                  [live](const A& a) {
                      if (auto* x = live()) x->color = {a[0], a[1], a[2], a[3]};
                  }};
         else
-            p = {1, [live] { auto* x = live(); return A{x ? x->color.a : 0.0f, 0, 0, 0}; },
+            p = {1,
+                 [live] {
+                     auto* x = live();
+                     return A{x ? x->color.a : 0.0f, 0, 0, 0};
+                 },
                  [live](const A& a) {
                      if (auto* x = live()) x->color.a = a[0];
                  }};
@@ -95,7 +131,11 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
         auto* g = o.GetComponent<ui::CanvasGroup>();
         if (!g) return err = "'" + o.path() + "' has no CanvasGroup", false;
         auto live = Live(g);
-        p = {1, [live] { auto* x = live(); return A{x ? x->alpha : 0.0f, 0, 0, 0}; },
+        p = {1,
+             [live] {
+                 auto* x = live();
+                 return A{x ? x->alpha : 0.0f, 0, 0, 0};
+             },
              [live](const A& a) {
                  if (auto* x = live()) x->alpha = a[0];
              }};
@@ -105,7 +145,11 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
         auto* img = o.GetComponent<ui::Image>();
         if (!img) return err = "'" + o.path() + "' has no Image", false;
         auto live = Live(img);
-        p = {1, [live] { auto* x = live(); return A{x ? x->fillAmount() : 0.0f, 0, 0, 0}; },
+        p = {1,
+             [live] {
+                 auto* x = live();
+                 return A{x ? x->fillAmount() : 0.0f, 0, 0, 0};
+             },
              [live](const A& a) {
                  if (auto* x = live()) x->SetFillAmount(a[0]);
              }};
@@ -116,7 +160,8 @@ bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::str
 
 }  // namespace
 
-bool BindProperty(SceneObject& target, const std::string& property, PropertyBinding& out, std::string& error) {
+bool BindProperty(SceneObject& target, const std::string& property, PropertyBinding& out,
+                  std::string& error) {
     if (property == "active") {
         Ref<SceneObject> obj(&target);
         out.components = 1;

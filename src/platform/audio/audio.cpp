@@ -52,7 +52,8 @@ std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& contentDir, 
         } else {
             std::string err;
             clip->data = Backend().Load(clip->file, clip->length, err);
-            if (!clip->data) log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, err);
+            if (!clip->data)
+                log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, err);
         }
     }
     s.clips[key] = clip;
@@ -66,6 +67,8 @@ void Audio::SetPaused(bool paused, double now) {
     Backend().SetPaused(paused, now);
 }
 
-bool Audio::paused() { return State().paused; }
+bool Audio::paused() {
+    return State().paused;
+}
 
 }  // namespace engine::audio

@@ -5,7 +5,9 @@
 
 namespace engine::audio {
 
-double AudioSource::Now() const { return world().time().unscaledTime; }
+double AudioSource::Now() const {
+    return world().time().unscaledTime;
+}
 
 std::shared_ptr<const AudioClip> AudioSource::LoadClip(World& world, const std::string& name) {
     return Audio::LoadClip(world.resources().contentDir(), name);
@@ -40,7 +42,8 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float v
     IAudioBackend& b = Audio::Backend();
     // Forget finished one-shots so the list stays short under bursts.
     std::erase_if(shots_, [&](const Shot& s) { return !b.IsPlaying(s.voice, Now()); });
-    if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, Now())) shots_.push_back({v, volumeScale});
+    if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, Now()))
+        shots_.push_back({v, volumeScale});
 }
 
 void AudioSource::Stop() {
@@ -51,7 +54,9 @@ void AudioSource::Stop() {
     shots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return main_ && Audio::Backend().IsPlaying(main_, Now()); }
+bool AudioSource::isPlaying() const {
+    return main_ && Audio::Backend().IsPlaying(main_, Now());
+}
 
 bool AudioSource::isPlayingAnything() const {
     if (isPlaying()) return true;
@@ -84,9 +89,13 @@ void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 // Fields may be written directly (an authored fade, a mute setting): follow them every frame.
-void AudioSource::Update() { ApplyVolumes(); }
+void AudioSource::Update() {
+    ApplyVolumes();
+}
 
 }  // namespace engine::audio

@@ -8,13 +8,16 @@ namespace engine::audio {
 namespace {
 struct RecordedClip : ClipData {};
 
-uint32_t Le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 // The length of a RIFF/WAVE file from its fmt and data chunks; false when it is not one.
 bool WavLength(const std::string& file, double& length) {
     std::ifstream in(file, std::ios::binary);
     unsigned char h[12];
-    if (!in.read(reinterpret_cast<char*>(h), 12) || std::memcmp(h, "RIFF", 4) || std::memcmp(h + 8, "WAVE", 4))
+    if (!in.read(reinterpret_cast<char*>(h), 12) || std::memcmp(h, "RIFF", 4) ||
+        std::memcmp(h + 8, "WAVE", 4))
         return false;
     uint32_t byteRate = 0, dataSize = 0;
     unsigned char c[8];
@@ -38,7 +41,8 @@ bool WavLength(const std::string& file, double& length) {
 }
 }  // namespace
 
-std::shared_ptr<ClipData> RecordingAudioBackend::Load(const std::string& file, double& length, std::string& error) {
+std::shared_ptr<ClipData> RecordingAudioBackend::Load(const std::string& file, double& length,
+                                                      std::string& error) {
     length = 0.0;
     const bool wav = file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
     if (wav && !WavLength(file, length)) {

@@ -29,11 +29,14 @@ bool TryOpen() {
 }
 }  // namespace
 
-SdlMixerBackend::SdlMixerBackend() { open_ = Open(); }
+SdlMixerBackend::SdlMixerBackend() {
+    open_ = Open();
+}
 
 bool SdlMixerBackend::Open() {
     if (!TryOpen()) {
-        log::Warn("no sound device could be opened ({}); using the silent dummy audio driver", SDL_GetError());
+        log::Warn("no sound device could be opened ({}); using the silent dummy audio driver",
+                  SDL_GetError());
         // Overrides SDL_AUDIODRIVER too, which may name the driver that just failed.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!TryOpen()) {
@@ -121,8 +124,10 @@ bool SdlMixerBackend::IsPlaying(VoiceId voice, double) {
 void SdlMixerBackend::SetPaused(bool paused, double) {
     paused_ = paused;
     if (!open_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace engine::audio

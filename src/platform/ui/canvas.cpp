@@ -32,7 +32,9 @@ float CanvasScaler::ComputeScale(glm::vec2 screen) const {
     return std::exp2(lw + (lh - lw) * m);
 }
 
-RectTransform* Canvas::rectTransform() const { return sceneObject().GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return sceneObject().GetComponent<RectTransform>();
+}
 
 void Canvas::Awake() {
     if (!rectTransform()) sceneObject().AddComponent<RectTransform>();

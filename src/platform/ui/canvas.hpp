@@ -6,9 +6,8 @@
 // draw in ascending sortingOrder; within a canvas, children draw after their parent and in
 // child order, so later siblings are on top.
 
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/core/component.hpp"
 

@@ -2,9 +2,8 @@
 // Draws a DrawList on the CPU, for tests and for looking at UI without a GPU: textured
 // triangles with bilinear sampling, vertex colours, clip rectangles and straight-alpha blending.
 
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/ui/draw_list.hpp"
 

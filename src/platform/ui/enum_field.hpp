@@ -11,7 +11,8 @@
 namespace engine::ui {
 
 template <class E>
-bool ReadEnum(const Json& j, E& out, std::initializer_list<std::pair<const char*, E>> names, std::string& err) {
+bool ReadEnum(const Json& j, E& out, std::initializer_list<std::pair<const char*, E>> names,
+              std::string& err) {
     if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
         for (const auto& [n, e] : names)

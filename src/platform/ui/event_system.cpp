@@ -1,9 +1,8 @@
 #include "platform/ui/event_system.hpp"
 
 #include <algorithm>
-#include <vector>
-
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -31,7 +30,8 @@ Graphic* HitIn(SceneObject& o, glm::vec2 p) {
     // Later children draw on top, so they are asked first.
     bool childrenVisible = true;
     if (mask)
-        if (const RectTransform* rt = o.GetComponent<RectTransform>()) childrenVisible = rt->ContainsScreenPoint(p);
+        if (const RectTransform* rt = o.GetComponent<RectTransform>())
+            childrenVisible = rt->ContainsScreenPoint(p);
     if (childrenVisible)
         for (size_t i = o.childCount(); i-- > 0;)
             if (Graphic* g = HitIn(*o.child(i), p)) return g;
@@ -221,7 +221,8 @@ void EventSystem::Update() {
     for (auto& [id, s] : pointers_) s.seen = false;
     if (in.touchCount() > 0) {
         for (const Touch& t : in.touches())
-            Process(t.fingerId, t.position, t.phase == Touch::Phase::Began, t.phase == Touch::Phase::Ended, false);
+            Process(t.fingerId, t.position, t.phase == Touch::Phase::Began, t.phase == Touch::Phase::Ended,
+                    false);
     } else {
         Process(-1, in.mousePosition(), in.GetMouseButtonDown(0), in.GetMouseButtonUp(0), true);
         if (in.scrollDelta() != 0.0f) {
@@ -236,7 +237,8 @@ void EventSystem::Update() {
         PointerState& s = it->second;
         if (!s.seen) {
             if (s.down) {
-                Execute<IPointerUpHandler>(s.press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
+                Execute<IPointerUpHandler>(s.press.get(),
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(s.data); });
                 if (s.data.dragging)
                     Execute<IEndDragHandler>(s.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(s.data); });
             }

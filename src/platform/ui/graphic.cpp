@@ -7,7 +7,9 @@
 
 namespace engine::ui {
 
-RectTransform* Graphic::rectTransform() const { return sceneObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return sceneObject().GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
     Canvas* found = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "platform/content/field_codec.hpp"
@@ -124,8 +123,11 @@ bool ParseShape(const Json& j, IconAtlas::Shape& s, std::string& err) {
         K kind;
         size_t n;
     };
-    static const Kind kinds[] = {{"circle", K::Circle, 3}, {"ring", K::Ring, 4},        {"rect", K::Rect, 4},
-                                 {"roundRect", K::RoundRect, 5}, {"line", K::Line, 5}};
+    static const Kind kinds[] = {{"circle", K::Circle, 3},
+                                 {"ring", K::Ring, 4},
+                                 {"rect", K::Rect, 4},
+                                 {"roundRect", K::RoundRect, 5},
+                                 {"line", K::Line, 5}};
     bool found = false;
     for (const Kind& k : kinds)
         if (j.contains(k.key)) {
@@ -166,7 +168,7 @@ bool ParseShape(const Json& j, IconAtlas::Shape& s, std::string& err) {
 void Paint(const IconAtlas::Icon& icon, float scale, Image2D& img, int ox, int oy, int w, int h) {
     std::vector<glm::vec4> px(size_t(w) * size_t(h), glm::vec4(0.0f));  // premultiplied while composing
     for (const IconAtlas::Shape& s : icon.shapes) {
-        glm::vec2 lo, hi;
+        glm::vec2 lo(0.0f), hi(0.0f);
         ShapeBounds(s, lo, hi);
         const int x0 = std::max(0, int(std::floor(lo.x * scale)) - 1);
         const int y0 = std::max(0, int(std::floor(lo.y * scale)) - 1);
@@ -221,13 +223,17 @@ void IconAtlas::Load(const Json& json, const std::string& where) {
         bool ok = j.is_object();
         if (ok && j.contains("size")) {
             ok = ReadNumbers(j["size"], 2, v);
-            if (ok) icon.size = {v[0], v[1]};
-            else err = "'size' needs [w, h]";
+            if (ok)
+                icon.size = {v[0], v[1]};
+            else
+                err = "'size' needs [w, h]";
         }
         if (ok && j.contains("border")) {
             ok = ReadNumbers(j["border"], 4, v);
-            if (ok) icon.border = {v[0], v[1], v[2], v[3]};
-            else err = "'border' needs [left, bottom, right, top]";
+            if (ok)
+                icon.border = {v[0], v[1], v[2], v[3]};
+            else
+                err = "'border' needs [left, bottom, right, top]";
         }
         if (ok && j.contains("shapes") && j["shapes"].is_array()) {
             for (const Json& sj : j["shapes"]) {
@@ -256,11 +262,13 @@ void IconAtlas::Build(float scale) {
     };
     std::vector<Item> items;
     for (const auto& [name, icon] : icons_)
-        items.push_back({&name, &icon, int(std::ceil(icon.size.x * scale)), int(std::ceil(icon.size.y * scale))});
+        items.push_back(
+            {&name, &icon, int(std::ceil(icon.size.x * scale)), int(std::ceil(icon.size.y * scale))});
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.h > b.h; });
     int width = 512;
     for (const Item& it : items) width = std::max(width, it.w + 2 * kPadding);
-    while (width < 2048 && items.size() > 16 && width * width < 4 * int(items.size()) * items[0].h * items[0].h)
+    while (width < 2048 && items.size() > 16 &&
+           width * width < 4 * int(items.size()) * items[0].h * items[0].h)
         width *= 2;
     constexpr int kWhite = 4;
     int x = kWhite + 2 * kPadding, y = 0, shelf = kWhite + 2 * kPadding;

@@ -11,13 +11,12 @@
 //   {"line": [x1, y1, x2, y2, width]} (round caps)
 // "cut": true makes a shape erase what is below it instead of painting.
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/content/json.hpp"
 #include "platform/ui/draw_list.hpp"
@@ -45,8 +44,8 @@ public:
 
     struct Shape {
         enum class Kind { Circle, Ring, Rect, RoundRect, Polygon, Line } kind = Kind::Rect;
-        std::vector<float> p;            // parameters in the order listed above
-        std::vector<glm::vec2> points;   // polygon (and stars, turned into polygons)
+        std::vector<float> p;           // parameters in the order listed above
+        std::vector<glm::vec2> points;  // polygon (and stars, turned into polygons)
         glm::vec4 color{1.0f}, color2{1.0f};
         bool gradient = false;
         bool cut = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/mat4x4.hpp>
 
 #include "platform/ui/rect_transform.hpp"
@@ -18,7 +17,9 @@ glm::vec2 Lerp2(const glm::vec2 c[4], float fx, float fy) {
     const glm::vec2 top = c[1] + (c[2] - c[1]) * fx;
     return bottom + (top - bottom) * fy;
 }
-glm::vec2 UvAt(glm::vec4 uv, float fx, float fy) { return {uv.x + (uv.z - uv.x) * fx, uv.y + (uv.w - uv.y) * fy}; }
+glm::vec2 UvAt(glm::vec4 uv, float fx, float fy) {
+    return {uv.x + (uv.z - uv.x) * fx, uv.y + (uv.w - uv.y) * fy};
+}
 }  // namespace
 
 std::shared_ptr<const Sprite> Image::resolvedSprite() {
@@ -52,7 +53,8 @@ void Image::Populate(UiDrawContext& ctx) {
             fy0 = (1.0f - k) * rt->pivot().y;
             fy1 = fy0 + k;
         }
-        const glm::vec2 n[4] = {Lerp2(c, fx0, fy0), Lerp2(c, fx0, fy1), Lerp2(c, fx1, fy1), Lerp2(c, fx1, fy0)};
+        const glm::vec2 n[4] = {Lerp2(c, fx0, fy0), Lerp2(c, fx0, fy1), Lerp2(c, fx1, fy1),
+                                Lerp2(c, fx1, fy0)};
         std::copy(n, n + 4, c);
     }
     switch (type) {
@@ -85,8 +87,8 @@ void Image::PopulateSliced(UiDrawContext& ctx, const Sprite& s, const glm::vec2 
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-            const glm::vec2 q[4] = {Lerp2(c, xs[i], ys[j]), Lerp2(c, xs[i], ys[j + 1]), Lerp2(c, xs[i + 1], ys[j + 1]),
-                                    Lerp2(c, xs[i + 1], ys[j])};
+            const glm::vec2 q[4] = {Lerp2(c, xs[i], ys[j]), Lerp2(c, xs[i], ys[j + 1]),
+                                    Lerp2(c, xs[i + 1], ys[j + 1]), Lerp2(c, xs[i + 1], ys[j])};
             const glm::vec2 uv0 = UvAt(s.uv, us[i], vs[j]), uv1 = UvAt(s.uv, us[i + 1], vs[j + 1]);
             ctx.AddQuad(s.texture, q, {uv0.x, uv0.y, uv1.x, uv1.y}, col);
         }
@@ -98,11 +100,15 @@ void Image::PopulateFilled(UiDrawContext& ctx, const Sprite& s, const glm::vec2 
     if (fillMethod != FillMethod::Radial360) {
         float x0 = 0, x1 = 1, y0 = 0, y1 = 1;
         if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 1) x0 = 1.0f - f;
-            else x1 = f;
+            if (fillOrigin == 1)
+                x0 = 1.0f - f;
+            else
+                x1 = f;
         } else {
-            if (fillOrigin == 1) y0 = 1.0f - f;
-            else y1 = f;
+            if (fillOrigin == 1)
+                y0 = 1.0f - f;
+            else
+                y1 = f;
         }
         const glm::vec2 q[4] = {Lerp2(c, x0, y0), Lerp2(c, x0, y1), Lerp2(c, x1, y1), Lerp2(c, x1, y0)};
         const glm::vec2 uv0 = UvAt(s.uv, x0, y0), uv1 = UvAt(s.uv, x1, y1);

@@ -3,11 +3,10 @@
 // gauges, timers) or sliced (panels whose corners keep their size).
 // Without a sprite, or with a sprite that does not exist, it draws a plain rectangle.
 
-#include <memory>
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
 
 #include "platform/ui/graphic.hpp"
 

@@ -12,9 +12,9 @@ class SceneObject;
 namespace engine::ui {
 
 struct PointerEventData {
-    int pointerId = -1;              // -1 the mouse, 0.. touches by finger id
-    glm::vec2 position{0.0f};        // screen pixels, origin at the bottom left
-    glm::vec2 delta{0.0f};           // movement since the previous frame
+    int pointerId = -1;        // -1 the mouse, 0.. touches by finger id
+    glm::vec2 position{0.0f};  // screen pixels, origin at the bottom left
+    glm::vec2 delta{0.0f};     // movement since the previous frame
     glm::vec2 pressPosition{0.0f};
     bool dragging = false;
     bool eligibleForClick = false;

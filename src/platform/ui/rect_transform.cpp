@@ -8,7 +8,8 @@
 namespace engine::ui {
 
 namespace {
-Rect LocalRectFor(glm::vec2 parentSize, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 sizeDelta, glm::vec2 pivot) {
+Rect LocalRectFor(glm::vec2 parentSize, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 sizeDelta,
+                  glm::vec2 pivot) {
     const glm::vec2 size = parentSize * (aMax - aMin) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
@@ -32,8 +33,8 @@ Rect RectTransform::rect() const {
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
     const Rect r = rect();
-    return {glm::vec3(r.x, r.y, 0), glm::vec3(r.x, r.y + r.height, 0), glm::vec3(r.x + r.width, r.y + r.height, 0),
-            glm::vec3(r.x + r.width, r.y, 0)};
+    return {glm::vec3(r.x, r.y, 0), glm::vec3(r.x, r.y + r.height, 0),
+            glm::vec3(r.x + r.width, r.y + r.height, 0), glm::vec3(r.x + r.width, r.y, 0)};
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
@@ -53,7 +54,8 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
 }
 
 void RectTransform::Place(const Rect& parent) {
-    const glm::vec2 anchorRef = parent.min() + parent.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    const glm::vec2 anchorRef =
+        parent.min() + parent.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
     const glm::vec2 p = anchorRef + anchoredPosition_;
     const glm::vec3& cur = transform().localPosition();
     if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition({p.x, p.y, cur.z});

@@ -14,7 +14,6 @@
 // corners are always current; canvases also re-place their whole tree every frame.
 
 #include <array>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 

@@ -27,10 +27,14 @@ size_t ReadTag(const std::string& t, size_t i, TagKind& kind, bool& closing, std
     const size_t eq = body.find('=');
     const std::string name = body.substr(0, eq);
     value = eq == std::string::npos ? std::string() : body.substr(eq + 1);
-    if (name == "size") kind = TagKind::Size;
-    else if (name == "color") kind = TagKind::Color;
-    else if (name == "b") kind = TagKind::Bold;
-    else return 0;
+    if (name == "size")
+        kind = TagKind::Size;
+    else if (name == "color")
+        kind = TagKind::Color;
+    else if (name == "b")
+        kind = TagKind::Bold;
+    else
+        return 0;
     if (!closing && kind != TagKind::Bold && value.empty()) return 0;
     if (closing && !value.empty()) return 0;
     return end - i + 1;
@@ -116,8 +120,8 @@ std::vector<TextSpan> ParseRichText(const std::string& text, bool richText) {
 }
 
 bool IsEmojiCodePoint(char32_t cp) {
-    return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 || cp == 0x2B55 ||
-           (cp >= 0x231A && cp <= 0x231B) || (cp >= 0x23E9 && cp <= 0x23FA);
+    return (cp >= 0x1F000 && cp <= 0x1FAFF) || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0x2B50 ||
+           cp == 0x2B55 || (cp >= 0x231A && cp <= 0x231B) || (cp >= 0x23E9 && cp <= 0x23FA);
 }
 
 std::vector<TextRun> SplitEmojiRuns(const std::string& s, bool (*isEmoji)(char32_t)) {
@@ -125,9 +129,14 @@ std::vector<TextRun> SplitEmojiRuns(const std::string& s, bool (*isEmoji)(char32
     size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        const size_t len = c < 0x80           ? 1
+                           : (c >> 5) == 0x6  ? 2
+                           : (c >> 4) == 0xE  ? 3
+                           : (c >> 3) == 0x1E ? 4
+                                              : 1;
         char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < len && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (size_t k = 1; k < len && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         const bool joiner = cp == 0x200D || cp == 0xFE0F || (cp >= 0x1F3FB && cp <= 0x1F3FF);
         bool emoji = isEmoji(cp);
         if (joiner && !runs.empty() && runs.back().emoji) emoji = true;

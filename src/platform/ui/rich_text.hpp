@@ -3,17 +3,16 @@
 // or <color=#rrggbbaa>, <b>; each closed by </size>, </color>, </b>. Tags nest. Anything that
 // is not one of these tags stays as literal text.
 
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 namespace engine::ui {
 
 struct TextSpan {
     std::string text;
-    float sizeScale = 1.0f;   // multiplies the label's font size
+    float sizeScale = 1.0f;             // multiplies the label's font size
     std::optional<float> absoluteSize;  // canvas units; wins over sizeScale
     std::optional<glm::vec4> color;     // none: the label's colour
     bool bold = false;

@@ -17,9 +17,15 @@ ScreenState& State() {
 }
 }  // namespace
 
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
-float Screen::dpi() { return State().dpi; }
+int Screen::width() {
+    return State().width;
+}
+int Screen::height() {
+    return State().height;
+}
+float Screen::dpi() {
+    return State().dpi;
+}
 glm::vec4 Screen::safeArea() {
     const ScreenState& s = State();
     return s.safeSet ? s.safe : glm::vec4(0.0f, 0.0f, float(s.width), float(s.height));
@@ -31,7 +37,9 @@ void Screen::SetSize(int width, int height) {
     s.height = std::max(1, height);
     s.safeSet = false;
 }
-void Screen::SetDpi(float dpi) { State().dpi = dpi > 0.0f ? dpi : 160.0f; }
+void Screen::SetDpi(float dpi) {
+    State().dpi = dpi > 0.0f ? dpi : 160.0f;
+}
 void Screen::SetSafeArea(const glm::vec4& rect) {
     State().safe = rect;
     State().safeSet = true;

@@ -79,15 +79,19 @@ glm::vec2 ScrollRect::CalculateOffset(glm::vec2 delta) const {
     if (horizontal) {
         cmin.x += delta.x;
         cmax.x += delta.x;
-        if (cmin.x > vmin.x) offset.x = vmin.x - cmin.x;
-        else if (cmax.x < vmax.x) offset.x = vmax.x - cmax.x;
+        if (cmin.x > vmin.x)
+            offset.x = vmin.x - cmin.x;
+        else if (cmax.x < vmax.x)
+            offset.x = vmax.x - cmax.x;
     }
     if (vertical) {
         cmin.y += delta.y;
         cmax.y += delta.y;
         // A short content sticks to the top of the view.
-        if (cmax.y < vmax.y) offset.y = vmax.y - cmax.y;
-        else if (cmin.y > vmin.y) offset.y = vmin.y - cmin.y;
+        if (cmax.y < vmax.y)
+            offset.y = vmax.y - cmax.y;
+        else if (cmin.y > vmin.y)
+            offset.y = vmin.y - cmin.y;
     }
     return offset;
 }
@@ -104,7 +108,9 @@ void ScrollRect::SetContentPosition(glm::vec2 p) {
     onValueChanged.Invoke({horizontalNormalizedPosition(), verticalNormalizedPosition()});
 }
 
-void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) { velocity_ = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
+    velocity_ = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
@@ -130,7 +136,9 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(const PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
@@ -138,7 +146,8 @@ void ScrollRect::OnScroll(const PointerEventData& e) {
     glm::vec2 delta(0.0f, -e.scrollDelta);
     if (!vertical && horizontal) delta = {e.scrollDelta, 0.0f};
     glm::vec2 position = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition());
     scrolling_ = true;
     SetContentPosition(position);
 }
@@ -169,7 +178,8 @@ void ScrollRect::LateUpdate() {
                 velocity_[a] = 0.0f;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentPosition(position);
     }
     if (dragging_ && inertia && dt > 0.0f) {

@@ -114,9 +114,12 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     switch (transition) {
         case Transition::ColorTint: {
             glm::vec4 c = colors.normalColor;
-            if (state == SelectionState::Highlighted) c = colors.highlightedColor;
-            else if (state == SelectionState::Pressed) c = colors.pressedColor;
-            else if (state == SelectionState::Disabled) c = colors.disabledColor;
+            if (state == SelectionState::Highlighted)
+                c = colors.highlightedColor;
+            else if (state == SelectionState::Pressed)
+                c = colors.pressedColor;
+            else if (state == SelectionState::Disabled)
+                c = colors.disabledColor;
             StartTint(c * colors.colorMultiplier, instant);
             break;
         }
@@ -130,7 +133,8 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
 
 void Selectable::TriggerAnimation(const std::string& trigger) {
     if (trigger.empty()) return;
-    if (anim::ClipPlayer* p = sceneObject().GetComponent<anim::ClipPlayer>(); p && p->HasClip(trigger)) p->Play(trigger);
+    if (anim::ClipPlayer* p = sceneObject().GetComponent<anim::ClipPlayer>(); p && p->HasClip(trigger))
+        p->Play(trigger);
 }
 
 void Selectable::OnPointerDown(const PointerEventData&) {

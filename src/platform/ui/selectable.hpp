@@ -3,9 +3,8 @@
 // the four states, either a colour tint faded on a target graphic or a named clip played on
 // the object's clip player (the animation mode).
 
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/core/component.hpp"
 #include "platform/ui/pointer_events.hpp"

@@ -19,9 +19,15 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(minValue + (maxValue - minValue) * std::clamp(v, 0.0f, 1.0f)); }
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(minValue + (maxValue - minValue) * std::clamp(v, 0.0f, 1.0f));
+}
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     const float c = Clamp(v);
@@ -44,8 +50,10 @@ void Slider::UpdateVisuals() {
     const float nv = normalizedValue();
     if (RectTransform* f = fillRect.get()) {
         glm::vec2 aMin(0.0f), aMax(1.0f);
-        if (reverse) aMin[axis] = 1.0f - nv;
-        else aMax[axis] = nv;
+        if (reverse)
+            aMin[axis] = 1.0f - nv;
+        else
+            aMax[axis] = nv;
         f->SetAnchors(aMin, aMax);
     }
     if (RectTransform* h = handleRect.get()) {

@@ -1,9 +1,9 @@
 #include "platform/ui/sprite.hpp"
 
+#include <stb/stb_image.h>
+
 #include <cmath>
 #include <filesystem>
-
-#include <stb/stb_image.h>
 
 #include "platform/content/json.hpp"
 #include "platform/content/resources.hpp"
@@ -39,8 +39,10 @@ void SpriteLibrary::BuildAtlas(float scale) {
         atlas_ = std::make_unique<IconAtlas>();
         const std::string file = contentDir_ + "/Ui/Icons.json";
         std::string err;
-        if (auto json = ReadJsonFile(file, &err)) atlas_->Load(*json, file);
-        else log::Error("{}: {}", file, err);
+        if (auto json = ReadJsonFile(file, &err))
+            atlas_->Load(*json, file);
+        else
+            log::Error("{}: {}", file, err);
     }
     atlas_->Build(scale);
     scale_ = scale;
@@ -118,9 +120,10 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(const std::string& name) {
     }
     if (!s) {
         if (missing_.insert(name).second)
-            log::Error("sprite '{}' not found (no such icon in Ui/Icons.json and no Ui/Sprites/{}.png); drawing a "
-                       "plain rectangle",
-                       name, name);
+            log::Error(
+                "sprite '{}' not found (no such icon in Ui/Icons.json and no Ui/Sprites/{}.png); drawing a "
+                "plain rectangle",
+                name, name);
         return nullptr;
     }
     sprites_[name] = s;

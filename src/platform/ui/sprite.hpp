@@ -6,13 +6,12 @@
 // content/Ui/Sprites/<name>.png. A name found in neither gives one developer error line and
 // the image draws as a plain rectangle. Main thread only.
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/ui/draw_list.hpp"
 

@@ -1,7 +1,6 @@
 #include "platform/ui/text.hpp"
 
 #include <cmath>
-
 #include <glm/mat4x4.hpp>
 
 #include "platform/core/scene_object.hpp"
@@ -15,7 +14,8 @@ void Text::Rebuild(float pixelScale) {
     const RectTransform* rt = rectTransform();
     const float wrapPx = (wrap && rt) ? rt->rect().width * pixelScale : 0.0f;
     if (text == builtText_ && font == builtFont_ && fontSize == builtSize_ && wrapPx == builtWrap_ &&
-        pixelScale == builtScale_ && lineSpacing == builtSpacing_ && richText == builtRich_ && wrap == builtWrapOn_)
+        pixelScale == builtScale_ && lineSpacing == builtSpacing_ && richText == builtRich_ &&
+        wrap == builtWrapOn_)
         return;
     builtText_ = text;
     builtFont_ = font;
@@ -74,8 +74,10 @@ void Text::Populate(UiDrawContext& ctx) {
         const glm::vec2 local[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
         for (int i = 0; i < 4; ++i) c[i] = glm::vec2(m * glm::vec4(local[i], 0.0f, 1.0f)) + snap;
         glm::vec4 colr = base;
-        if (p.emoji) colr = glm::vec4(1.0f, 1.0f, 1.0f, base.a);
-        else if (p.hasColor) colr = glm::vec4(glm::vec3(p.color), p.color.a * base.a);
+        if (p.emoji)
+            colr = glm::vec4(1.0f, 1.0f, 1.0f, base.a);
+        else if (p.hasColor)
+            colr = glm::vec4(glm::vec3(p.color), p.color.a * base.a);
         ctx.AddQuad(layout_.texture, c, p.uv, colr);
     }
 }

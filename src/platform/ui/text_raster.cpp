@@ -56,7 +56,8 @@ private:
 
     std::string Existing(const Json& candidates) const {
         std::vector<std::string> list;
-        if (candidates.is_string()) list.push_back(candidates.get<std::string>());
+        if (candidates.is_string())
+            list.push_back(candidates.get<std::string>());
         else if (candidates.is_array())
             for (const Json& c : candidates)
                 if (c.is_string()) list.push_back(c.get<std::string>());
@@ -72,7 +73,8 @@ private:
         loaded_ = true;
         files_.clear();
         emojiFile_.clear();
-        const std::string table = (contentDir_.empty() ? DefaultContentDir() : contentDir_) + "/Ui/Fonts.json";
+        const std::string table =
+            (contentDir_.empty() ? DefaultContentDir() : contentDir_) + "/Ui/Fonts.json";
         if (contentDir_.empty()) contentDir_ = DefaultContentDir();
         std::string err;
         const auto json = ReadJsonFile(table, &err);
@@ -84,7 +86,8 @@ private:
         if (json->contains("fonts") && (*json)["fonts"].is_object())
             for (const auto& [name, entry] : (*json)["fonts"].items()) {
                 if (!entry.is_object()) continue;
-                const std::string regular = entry.contains("regular") ? Existing(entry["regular"]) : std::string();
+                const std::string regular =
+                    entry.contains("regular") ? Existing(entry["regular"]) : std::string();
                 const std::string bold = entry.contains("bold") ? Existing(entry["bold"]) : std::string();
                 if (regular.empty()) continue;  // reported when the font is asked for
                 files_[name] = {regular, bold.empty() ? regular : bold};
@@ -99,8 +102,10 @@ private:
         auto it = files_.find(name);
         if (it == files_.end()) {
             if (reported_.insert(name).second && name != defaultName_)
-                log::Error("font '{}' not found (Ui/Fonts.json names no such font or its file is missing); using '{}'",
-                           name, defaultName_);
+                log::Error(
+                    "font '{}' not found (Ui/Fonts.json names no such font or its file is missing); using "
+                    "'{}'",
+                    name, defaultName_);
             it = files_.find(defaultName_);
             if (it == files_.end()) return {};
         }
@@ -136,7 +141,7 @@ struct Atom {
     bool hasColor = false;
     glm::vec4 color{1.0f};
     int width = 0, ascent = 0, descent = 0;  // pixels; descent is positive below the baseline
-    int wordId = -1;                          // atoms of one word break together
+    int wordId = -1;                         // atoms of one word break together
 };
 
 void Measure(Atom& a, TTF_Font* emojiFont) {
@@ -181,7 +186,8 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
             if (ix < 0 || ix >= img.width) continue;
             float c[4] = {0, 0, 0, 0};  // a, r, g, b (premultiplied while sampling)
             if (!scale) {
-                const uint32_t p = *reinterpret_cast<const uint32_t*>(px + size_t(dy) * size_t(s->pitch) + size_t(dx) * 4);
+                const uint32_t p =
+                    *reinterpret_cast<const uint32_t*>(px + size_t(dy) * size_t(s->pitch) + size_t(dx) * 4);
                 const float a = float(p >> 24) / 255.0f;
                 c[0] = a;
                 c[1] = float((p >> 16) & 255) / 255.0f * a;
@@ -189,13 +195,16 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
                 c[3] = float(p & 255) / 255.0f * a;
             } else {
                 // Box filter over the source pixels this target pixel covers (downscaling emoji).
-                const float sx0 = float(dx) * float(s->w) / float(w), sx1 = float(dx + 1) * float(s->w) / float(w);
-                const float sy0 = float(dy) * float(s->h) / float(h), sy1 = float(dy + 1) * float(s->h) / float(h);
+                const float sx0 = float(dx) * float(s->w) / float(w),
+                            sx1 = float(dx + 1) * float(s->w) / float(w);
+                const float sy0 = float(dy) * float(s->h) / float(h),
+                            sy1 = float(dy + 1) * float(s->h) / float(h);
                 int n = 0;
                 for (int sy = int(sy0); sy < std::max(int(sy0) + 1, int(std::ceil(sy1))) && sy < s->h; ++sy)
-                    for (int sx = int(sx0); sx < std::max(int(sx0) + 1, int(std::ceil(sx1))) && sx < s->w; ++sx) {
-                        const uint32_t p =
-                            *reinterpret_cast<const uint32_t*>(px + size_t(sy) * size_t(s->pitch) + size_t(sx) * 4);
+                    for (int sx = int(sx0); sx < std::max(int(sx0) + 1, int(std::ceil(sx1))) && sx < s->w;
+                         ++sx) {
+                        const uint32_t p = *reinterpret_cast<const uint32_t*>(
+                            px + size_t(sy) * size_t(s->pitch) + size_t(sx) * 4);
                         const float a = float(p >> 24) / 255.0f;
                         c[0] += a;
                         c[1] += float((p >> 16) & 255) / 255.0f * a;
@@ -222,7 +231,9 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
 
 }  // namespace
 
-void SetFontContentDir(const std::string& dir) { FontLibrary::Instance().SetContentDir(dir); }
+void SetFontContentDir(const std::string& dir) {
+    FontLibrary::Instance().SetContentDir(dir);
+}
 
 bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& out) {
     out = TextLayout{};
@@ -357,8 +368,10 @@ bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& 
             const int top = tops[li] + (l.ascent - a.ascent);
             const int h = a.ascent + a.descent;
             SDL_Surface* s = nullptr;
-            if (a.emoji) s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, a.text.c_str(), SDL_Color{255, 255, 255, 255}));
-            else s = ToArgb(TTF_RenderUTF8_Blended(a.font, a.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (a.emoji)
+                s = ToArgb(TTF_RenderUTF8_Blended(emojiFont, a.text.c_str(), SDL_Color{255, 255, 255, 255}));
+            else
+                s = ToArgb(TTF_RenderUTF8_Blended(a.font, a.text.c_str(), SDL_Color{255, 255, 255, 255}));
             if (!s) continue;
             const int w = a.emoji ? a.width : s->w;
             const int hh = a.emoji ? h : s->h;

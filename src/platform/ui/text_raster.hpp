@@ -6,12 +6,11 @@
 // and the emoji font). A name that is not there, or whose files are missing, gives one
 // developer error line and the default font. Main thread only.
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/ui/draw_list.hpp"
 
@@ -32,7 +31,7 @@ struct TextPiece {
     glm::vec2 size{0.0f};      // pixels
     glm::vec4 uv{0.0f};        // in the label texture
     bool emoji = false;
-    bool hasColor = false;     // a <color> tag: the label's colour is replaced (alpha still applies)
+    bool hasColor = false;  // a <color> tag: the label's colour is replaced (alpha still applies)
     glm::vec4 color{1.0f};
     int line = 0;
 };
@@ -40,8 +39,8 @@ struct TextPiece {
 struct TextLayout {
     std::shared_ptr<Image2D> texture;  // null when there is nothing to draw
     std::vector<TextPiece> pieces;
-    std::vector<float> lineWidths;     // pixels
-    glm::vec2 size{0.0f};              // pixels of the whole block
+    std::vector<float> lineWidths;  // pixels
+    glm::vec2 size{0.0f};           // pixels of the whole block
 };
 
 // Lays out and draws `text`; returns false (with an empty layout) when no font could be opened.

@@ -59,17 +59,19 @@ void SelectableFields(ComponentRegistry::Builder<T>& b) {
                 [](T& s, const Json& j, FieldContext& ctx, std::string& err) {
                     if (!j.is_object()) return err = "expected an object", false;
                     ColorBlock& c = s.colors;
-                    const std::pair<const char*, glm::vec4*> cols[] = {{"normalColor", &c.normalColor},
-                                                                       {"highlightedColor", &c.highlightedColor},
-                                                                       {"pressedColor", &c.pressedColor},
-                                                                       {"disabledColor", &c.disabledColor}};
+                    const std::pair<const char*, glm::vec4*> cols[] = {
+                        {"normalColor", &c.normalColor},
+                        {"highlightedColor", &c.highlightedColor},
+                        {"pressedColor", &c.pressedColor},
+                        {"disabledColor", &c.disabledColor}};
                     for (auto [name, dst] : cols)
                         if (j.contains(name) && !FieldCodec<glm::vec4>::Read(j[name], *dst, ctx, err))
                             return err = std::string(name) + ": " + err, false;
                     if (j.contains("colorMultiplier") &&
                         !FieldCodec<float>::Read(j["colorMultiplier"], c.colorMultiplier, ctx, err))
                         return false;
-                    if (j.contains("fadeDuration") && !FieldCodec<float>::Read(j["fadeDuration"], c.fadeDuration, ctx, err))
+                    if (j.contains("fadeDuration") &&
+                        !FieldCodec<float>::Read(j["fadeDuration"], c.fadeDuration, ctx, err))
                         return false;
                     return true;
                 })
@@ -154,10 +156,14 @@ void RegisterUiComponents(ComponentRegistry& r) {
                 [](Text& t, const Json& j, FieldContext&, std::string& err) {
                     using A = Text::Alignment;
                     return ReadEnum(j, t.alignment,
-                                    {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter},
-                                     {"UpperRight", A::UpperRight}, {"MiddleLeft", A::MiddleLeft},
-                                     {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
-                                     {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter},
+                                    {{"UpperLeft", A::UpperLeft},
+                                     {"UpperCenter", A::UpperCenter},
+                                     {"UpperRight", A::UpperRight},
+                                     {"MiddleLeft", A::MiddleLeft},
+                                     {"MiddleCenter", A::MiddleCenter},
+                                     {"MiddleRight", A::MiddleRight},
+                                     {"LowerLeft", A::LowerLeft},
+                                     {"LowerCenter", A::LowerCenter},
                                      {"LowerRight", A::LowerRight}},
                                     err);
                 })
@@ -176,8 +182,10 @@ void RegisterUiComponents(ComponentRegistry& r) {
                 [](Slider& s, const Json& j, FieldContext&, std::string& err) {
                     using D = Slider::Direction;
                     return ReadEnum(j, s.direction,
-                                    {{"LeftToRight", D::LeftToRight}, {"RightToLeft", D::RightToLeft},
-                                     {"BottomToTop", D::BottomToTop}, {"TopToBottom", D::TopToBottom}},
+                                    {{"LeftToRight", D::LeftToRight},
+                                     {"RightToLeft", D::RightToLeft},
+                                     {"BottomToTop", D::BottomToTop},
+                                     {"TopToBottom", D::TopToBottom}},
                                     err);
                 })
         .Field("minValue", &Slider::minValue)
@@ -198,9 +206,10 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Custom("movementType",
                 [](ScrollRect& s, const Json& j, FieldContext&, std::string& err) {
                     using M = ScrollRect::MovementType;
-                    return ReadEnum(j, s.movementType,
-                                    {{"Unrestricted", M::Unrestricted}, {"Elastic", M::Elastic}, {"Clamped", M::Clamped}},
-                                    err);
+                    return ReadEnum(
+                        j, s.movementType,
+                        {{"Unrestricted", M::Unrestricted}, {"Elastic", M::Elastic}, {"Clamped", M::Clamped}},
+                        err);
                 })
         .Field("elasticity", &ScrollRect::elasticity)
         .Field("elasticPower", &ScrollRect::elasticPower)

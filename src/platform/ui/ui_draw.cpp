@@ -30,8 +30,8 @@ DrawCommand& UiDrawContext::CommandFor(const std::shared_ptr<const Image2D>& tex
     return cmds.back();
 }
 
-void UiDrawContext::AddQuad(const std::shared_ptr<const Image2D>& texture, const glm::vec2 corners[4], glm::vec4 uv,
-                            glm::vec4 color) {
+void UiDrawContext::AddQuad(const std::shared_ptr<const Image2D>& texture, const glm::vec2 corners[4],
+                            glm::vec4 uv, glm::vec4 color) {
     if (clip) {
         // Fully outside the clip rectangle: nothing to draw.
         glm::vec2 lo = corners[0], hi = corners[0];
@@ -39,7 +39,8 @@ void UiDrawContext::AddQuad(const std::shared_ptr<const Image2D>& texture, const
             lo = glm::min(lo, corners[i]);
             hi = glm::max(hi, corners[i]);
         }
-        if (hi.x < clipRect.x || hi.y < clipRect.y || lo.x > clipRect.x + clipRect.z || lo.y > clipRect.y + clipRect.w)
+        if (hi.x < clipRect.x || hi.y < clipRect.y || lo.x > clipRect.x + clipRect.z ||
+            lo.y > clipRect.y + clipRect.w)
             return;
     }
     CommandFor(texture, 6);
@@ -77,8 +78,10 @@ void Walk(SceneObject& o, UiDrawContext& ctx) {
     bool masks = false;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
-        else if (dynamic_cast<RectMask*>(c.get())) masks = true;
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+            ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
+        else if (dynamic_cast<RectMask*>(c.get()))
+            masks = true;
     }
     if (ctx.alpha > 0.0f) {
         for (const auto& c : o.components())

@@ -6,11 +6,10 @@
 // icon and the plain white used by untextured rectangles, so images batch together; each text
 // label brings its own texture, rasterised only when the label changes.
 
-#include <memory>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "platform/ui/draw_list.hpp"
 
@@ -25,7 +24,7 @@ class UiDrawContext {
 public:
     explicit UiDrawContext(DrawList& list) : list_(list) {}
 
-    float alpha = 1.0f;     // product of the canvas groups above
+    float alpha = 1.0f;       // product of the canvas groups above
     float pixelScale = 1.0f;  // pixels per canvas unit of the canvas being drawn
     bool clip = false;
     glm::vec4 clipRect{0.0f};  // x, y, width, height in pixels
@@ -35,8 +34,8 @@ public:
     void AddQuad(const std::shared_ptr<const Image2D>& texture, const glm::vec2 corners[4], glm::vec4 uv,
                  glm::vec4 color);
     // A convex polygon as a fan around its first vertex.
-    void AddFan(const std::shared_ptr<const Image2D>& texture, const glm::vec2* positions, const glm::vec2* uvs,
-                int count, glm::vec4 color);
+    void AddFan(const std::shared_ptr<const Image2D>& texture, const glm::vec2* positions,
+                const glm::vec2* uvs, int count, glm::vec4 color);
 
     DrawList& list() { return list_; }
 

@@ -7,7 +7,9 @@
 
 namespace engine::ui {
 
-SceneObject* UiScript::Find(const std::string& path) const { return world_.Find(path); }
+SceneObject* UiScript::Find(const std::string& path) const {
+    return world_.Find(path);
+}
 
 bool UiScript::CenterOf(const std::string& path, glm::vec2& out) const {
     const SceneObject* o = Find(path);

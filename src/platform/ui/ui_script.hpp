@@ -6,9 +6,8 @@
 //   engine::ui::UiScript ui(world);
 //   EXPECT_TRUE(ui.Click("Canvas/Shop/BuyButton"));
 
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace engine {
 class World;

@@ -146,9 +146,12 @@ TEST(AnimatorTest, BooleanParametersChooseTheClip) {
     World world;
     SceneObject& o = world.CreateObject("Worker");
     auto& player = o.AddComponent<ClipPlayer>();
-    player.AddClip(AnimationClip::FromJson(Json::parse(R"({"name": "Idle", "wrap": "Loop", "length": 1, "tracks": []})"), "", ""));
-    player.AddClip(AnimationClip::FromJson(Json::parse(R"({"name": "Walk", "wrap": "Loop", "length": 1, "tracks": []})"), "", ""));
-    player.AddClip(AnimationClip::FromJson(Json::parse(R"({"name": "Cheer", "length": 0.5, "tracks": []})"), "", ""));
+    player.AddClip(AnimationClip::FromJson(
+        Json::parse(R"({"name": "Idle", "wrap": "Loop", "length": 1, "tracks": []})"), "", ""));
+    player.AddClip(AnimationClip::FromJson(
+        Json::parse(R"({"name": "Walk", "wrap": "Loop", "length": 1, "tracks": []})"), "", ""));
+    player.AddClip(
+        AnimationClip::FromJson(Json::parse(R"({"name": "Cheer", "length": 0.5, "tracks": []})"), "", ""));
     auto& animator = o.AddComponent<Animator>();
     animator.LoadController(Json::parse(R"({
         "parameters": {"walk": false, "cheer": false},
@@ -159,7 +162,7 @@ TEST(AnimatorTest, BooleanParametersChooseTheClip) {
             {"from": "Walk", "to": "Idle", "when": {"walk": false}},
             {"from": "Any", "to": "Cheer", "when": {"cheer": true}},
             {"from": "Cheer", "to": "Idle", "atClipEnd": true}]})"),
-                             "test controller");
+                            "test controller");
     EXPECT_EQ(animator.currentState(), "Idle");
     EXPECT_TRUE(player.IsPlaying("Idle"));
     animator.SetBool("walk", true);

@@ -1,8 +1,6 @@
 #include "platform/audio/audio_source.hpp"
 
 #include <gtest/gtest.h>
-
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -149,8 +147,10 @@ TEST_F(AudioTest, TheMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     log::Capture capture;
     auto mixer = std::make_unique<SdlMixerBackend>();
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(mixer->isOpen());
     EXPECT_STREQ(mixer->driver(), "dummy");
     EXPECT_EQ(capture.Matching("dummy").size(), 1u);

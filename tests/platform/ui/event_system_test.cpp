@@ -206,3 +206,33 @@ TEST_F(EventSystemTest, ColourTintFollowsTheButtonState) {
 
 }  // namespace
 }  // namespace engine::ui::testing
+
+#include "platform/anim/clip_player.hpp"
+
+namespace engine::ui::testing {
+namespace {
+
+TEST_F(EventSystemTest, TheAnimationModePlaysTheClipNamedByEachStatesTrigger) {
+    left->transition = Selectable::Transition::Animation;
+    left->animationTriggers.pressedTrigger = "Squash";
+    auto& player = left->sceneObject().AddComponent<anim::ClipPlayer>();
+    for (const char* name : {"Normal", "Highlighted", "Squash", "Disabled"})
+        player.AddClip(anim::AnimationClip::FromJson(
+            Json::parse(std::string(R"({"name": ")") + name +
+                        R"(", "wrap": "ClampForever", "length": 1, "tracks": []})"),
+            "", ""));
+    ui.MouseMove(kLeft);
+    EXPECT_TRUE(player.IsPlaying("Highlighted"));
+    ui.MouseDown(kLeft);
+    EXPECT_TRUE(player.IsPlaying("Squash"));
+    ui.MouseUp(kLeft);
+    EXPECT_TRUE(player.IsPlaying("Highlighted"));
+    left->SetInteractable(false);
+    EXPECT_TRUE(player.IsPlaying("Disabled"));
+    left->SetInteractable(true);
+    ui.MouseMove(kEmpty);
+    EXPECT_TRUE(player.IsPlaying("Normal"));
+}
+
+}  // namespace
+}  // namespace engine::ui::testing

@@ -97,7 +97,11 @@ TEST_P(SampleHud, LaysOutAndDrawsAtThisScreenSize) {
     // The claim button can be clicked through the event system once one is in the scene.
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SampleHud, ::testing::Values(HudCase{1280, 720}, HudCase{720, 1280}));
+INSTANTIATE_TEST_SUITE_P(Screens, SampleHud, ::testing::Values(HudCase{1280, 720}, HudCase{720, 1280}),
+                         [](const ::testing::TestParamInfo<HudCase>& p) {
+                             return std::to_string(p.param.width) + "x" +
+                                    std::to_string(p.param.height);
+                         });
 
 }  // namespace
 }  // namespace engine::ui

@@ -13,9 +13,10 @@ TEST(ScrollRectFormula, RubberDeltaFollowsTheElasticCurve) {
         float o, s, power, expected;
     };
     // sign(o) × (1 − 1 / (|o| × power / s + 1)) × s
-    for (const Case& c : {Case{100, 400, 0.5f, 400.0f * (1.0f - 1.0f / 1.125f)}, Case{-100, 400, 0.5f, -44.4444f},
-                          Case{400, 400, 0.5f, 400.0f / 3.0f}, Case{0, 400, 0.5f, 0.0f},
-                          Case{100, 400, 0.55f, 400.0f * (1.0f - 1.0f / 1.1375f)}, Case{50, 0, 0.5f, 0.0f}})
+    for (const Case& c :
+         {Case{100, 400, 0.5f, 400.0f * (1.0f - 1.0f / 1.125f)}, Case{-100, 400, 0.5f, -44.4444f},
+          Case{400, 400, 0.5f, 400.0f / 3.0f}, Case{0, 400, 0.5f, 0.0f},
+          Case{100, 400, 0.55f, 400.0f * (1.0f - 1.0f / 1.1375f)}, Case{50, 0, 0.5f, 0.0f}})
         EXPECT_NEAR(ScrollRect::RubberDelta(c.o, c.s, c.power), c.expected, 1e-3) << c.o << " " << c.s;
     // It never reaches the view size, however far one pulls.
     EXPECT_LT(ScrollRect::RubberDelta(1e6f, 400, 0.5f), 400.0f);

@@ -35,7 +35,8 @@ protected:
 };
 
 TEST(RichText, SizeColourAndBoldTagsNestAndUnknownTagsStayText) {
-    const auto spans = ParseRichText("a<size=130%>b<color=#ff0000>c</color></size><b>d</b><i>e</i></size>", true);
+    const auto spans =
+        ParseRichText("a<size=130%>b<color=#ff0000>c</color></size><b>d</b><i>e</i></size>", true);
     ASSERT_EQ(spans.size(), 5u);
     EXPECT_EQ(spans[0].text, "a");
     EXPECT_FLOAT_EQ(spans[1].sizeScale, 1.3f);
@@ -49,7 +50,8 @@ TEST(RichText, SizeColourAndBoldTagsNestAndUnknownTagsStayText) {
 }
 
 TEST(RichText, EmojiAreSeparateRunsWithTheirJoiners) {
-    const auto runs = SplitEmojiRuns("Go \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD now \xE2\x9C\xA8", IsEmojiCodePoint);
+    const auto runs =
+        SplitEmojiRuns("Go \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD now \xE2\x9C\xA8", IsEmojiCodePoint);
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].text, "Go ");
     EXPECT_TRUE(runs[1].emoji);
@@ -83,8 +85,8 @@ TEST_F(TextTest, TextIsDrawnInsideItsRectangleWithItsAlignment) {
     t.color = {0, 1, 0, 1};
     DrawList list = Draw();
     glm::vec4 e = Extent(list);
-    EXPECT_NEAR(e.x, 100, 1.0f);           // left
-    EXPECT_NEAR(e.w, 200, 1.0f);           // top of the rectangle
+    EXPECT_NEAR(e.x, 100, 1.0f);  // left
+    EXPECT_NEAR(e.w, 200, 1.0f);  // top of the rectangle
     EXPECT_LT(e.z - e.x, 400);
     EXPECT_GT(e.z - e.x, 60);
     EXPECT_EQ(list.vertices[0].color, glm::vec4(0, 1, 0, 1));
@@ -133,7 +135,8 @@ TEST_F(TextTest, SizeTagsEnlargeAndEmojiKeepTheirColours) {
     const Image2D* tex = t.texture();
     bool coloured = false;
     for (size_t i = 0; i < tex->rgba.size() && !coloured; i += 4)
-        coloured = tex->rgba[i + 3] > 200 && (tex->rgba[i] < 200 || tex->rgba[i + 1] < 200 || tex->rgba[i + 2] < 200);
+        coloured = tex->rgba[i + 3] > 200 &&
+                   (tex->rgba[i] < 200 || tex->rgba[i + 1] < 200 || tex->rgba[i + 2] < 200);
     EXPECT_TRUE(coloured);
 }
 

@@ -74,9 +74,11 @@ TEST_F(UiDrawTest, AMissingSpriteIsReportedOnceAndDrawsAPlainRectangle) {
 
 TEST_F(UiDrawTest, EveryGameIconIsInTheAtlas) {
     const auto names = SpriteLibrary::Instance().IconNames();
-    for (const char* n : {"coin", "crystal", "star", "star_empty", "arrow_up", "arrow_down", "arrow_left",
-                          "arrow_right", "lock", "finger", "worker_count", "worker_speed", "package", "worker_tier",
-                          "unit_income", "offline_earning", "megaphone", "dog", "drone", "panel", "button"})
+    for (const char* n :
+         {"coin",       "crystal",     "star",        "star_empty",      "arrow_up",     "arrow_down",
+          "arrow_left", "arrow_right", "lock",        "finger",          "worker_count", "worker_speed",
+          "package",    "worker_tier", "unit_income", "offline_earning", "megaphone",    "dog",
+          "drone",      "panel",       "button"})
         EXPECT_TRUE(names.count(n)) << n;
 }
 
@@ -115,8 +117,9 @@ TEST_F(UiDrawTest, FilledImagesCoverTheirFillAmount) {
         bool clockwise;
         float share;
     };
-    for (const Case& c : {Case{0.5f, 0, true, 0.5f}, Case{0.75f, 2, false, 0.75f}, Case{0.125f, 1, true, 0.125f},
-                          Case{0.0f, 0, true, 0.0f}, Case{1.0f, 0, true, 1.0f}}) {
+    for (const Case& c :
+         {Case{0.5f, 0, true, 0.5f}, Case{0.75f, 2, false, 0.75f}, Case{0.125f, 1, true, 0.125f},
+          Case{0.0f, 0, true, 0.0f}, Case{1.0f, 0, true, 1.0f}}) {
         bar.SetFillAmount(c.fill);
         bar.fillOrigin = c.origin;
         bar.fillClockwise = c.clockwise;
