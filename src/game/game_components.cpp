@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
@@ -10,6 +11,7 @@
 #include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/ui/ui_components.hpp"
+#include "services/services_components.hpp"
 
 namespace Tollerby {
 
@@ -36,6 +38,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::anim::RegisterAnimComponents(registry);
     engine::audio::RegisterAudioComponents(registry);
     RegisterFlowComponents(registry);
+    RegisterEconomyComponents(registry);
+    RegisterServicesComponents(registry);
 }
 
 }  // namespace Tollerby
