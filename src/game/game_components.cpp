@@ -10,7 +10,11 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
+#include "platform/anim/anim_components.hpp"
+#include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/gfx/gfx_components.hpp"
+#include "platform/ui/ui_components.hpp"
 #include "services/services_components.hpp"
 
 namespace Tollerby {
@@ -30,11 +34,14 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
         .Field("WorkshopCamPivot", &WorldTransformHolder::WorkshopCamPivot)
         .Field("LabCamPivot", &WorldTransformHolder::LabCamPivot);
     r.Register<DestroyAfter>("DestroyAfter").Field("lifeTime", &DestroyAfter::lifeTime);
-    r.Register<engine::ui::Image>("Image").Field("color", &engine::ui::Image::color);
 }
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterGfxComponents(registry);
+    engine::ui::RegisterUiComponents(registry);
+    engine::anim::RegisterAnimComponents(registry);
+    engine::audio::RegisterAudioComponents(registry);
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterBuildingComponents(registry);

@@ -49,10 +49,11 @@ bool FileNotificationService::Send(const Notification& notification) {
         announced_ = true;
         log::Info("reminders are kept in {}; this desktop build does not show them", path_);
     }
-    return Write();
+    Write();
+    return true;  // kept: in the file, or in memory when the file cannot be written
 }
 
-bool FileNotificationService::Write() {
+void FileNotificationService::Write() {
     Json channels = Json::array();
     for (const Channel& c : channels_)
         channels.push_back({{"id", c.id},
@@ -85,7 +86,6 @@ bool FileNotificationService::Write() {
             log::Error("the reminder schedule could not be written to {}; it is kept in memory", path_);
         writeFailed_ = true;
     }
-    return true;  // the schedule is kept (in memory at worst)
 }
 
 std::shared_ptr<INotificationService> OpenNotificationService(const std::string& dataFolder, bool writable) {

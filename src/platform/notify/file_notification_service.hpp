@@ -30,7 +30,7 @@ public:
     static constexpr const char* FileName = "reminders.json";
 
 private:
-    bool Write();
+    void Write();
 
     std::string path_;
     std::vector<Channel> channels_;

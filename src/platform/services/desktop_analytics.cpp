@@ -38,6 +38,12 @@ const char* ToText(ProgressionStatus status) {
 
 // ---- social ----------------------------------------------------------------------------------------
 
+std::shared_ptr<DesktopSocialService> DesktopSocialService::Create(
+    std::shared_ptr<RecordSink> sink, std::shared_ptr<MainThreadDispatcher> dispatcher) {
+    return std::shared_ptr<DesktopSocialService>(
+        new DesktopSocialService(std::move(sink), std::move(dispatcher)));
+}
+
 DesktopSocialService::DesktopSocialService(std::shared_ptr<RecordSink> sink,
                                            std::shared_ptr<MainThreadDispatcher> dispatcher)
     : sink_(std::move(sink)), dispatcher_(std::move(dispatcher)) {}

@@ -16,7 +16,9 @@ namespace engine::services {
 class DesktopSocialService final : public ISocialService,
                                    public std::enable_shared_from_this<DesktopSocialService> {
 public:
-    DesktopSocialService(std::shared_ptr<RecordSink> sink, std::shared_ptr<MainThreadDispatcher> dispatcher);
+    // Always owned by a shared pointer: completions find it again through a weak one.
+    static std::shared_ptr<DesktopSocialService> Create(std::shared_ptr<RecordSink> sink,
+                                                        std::shared_ptr<MainThreadDispatcher> dispatcher);
     void Initialize(std::function<void()> onInitialized) override;
     bool IsInitialized() const override { return initialized_; }
     void ActivateApp() override;
@@ -25,6 +27,7 @@ public:
     const RecordSink& sink() const { return *sink_; }
 
 private:
+    DesktopSocialService(std::shared_ptr<RecordSink> sink, std::shared_ptr<MainThreadDispatcher> dispatcher);
     std::shared_ptr<RecordSink> sink_;
     std::shared_ptr<MainThreadDispatcher> dispatcher_;
     bool initialized_ = false;

@@ -59,6 +59,13 @@ const char* ToText(FetchStatus status) {
 
 // ---- service -----------------------------------------------------------------------------------------
 
+std::shared_ptr<DesktopRemoteConfigService> DesktopRemoteConfigService::Create(
+    RemoteConfigOptions options, std::shared_ptr<HttpClient> http,
+    std::shared_ptr<MainThreadDispatcher> dispatcher, std::shared_ptr<const IWallClock> clock) {
+    return std::shared_ptr<DesktopRemoteConfigService>(new DesktopRemoteConfigService(
+        std::move(options), std::move(http), std::move(dispatcher), std::move(clock)));
+}
+
 DesktopRemoteConfigService::DesktopRemoteConfigService(RemoteConfigOptions options,
                                                        std::shared_ptr<HttpClient> http,
                                                        std::shared_ptr<MainThreadDispatcher> dispatcher,

@@ -24,9 +24,10 @@ struct RemoteConfigOptions {
 class DesktopRemoteConfigService final : public IRemoteConfigService,
                                          public std::enable_shared_from_this<DesktopRemoteConfigService> {
 public:
-    DesktopRemoteConfigService(RemoteConfigOptions options, std::shared_ptr<HttpClient> http,
-                               std::shared_ptr<MainThreadDispatcher> dispatcher,
-                               std::shared_ptr<const IWallClock> clock);
+    // Always owned by a shared pointer: completions find it again through a weak one.
+    static std::shared_ptr<DesktopRemoteConfigService> Create(
+        RemoteConfigOptions options, std::shared_ptr<HttpClient> http,
+        std::shared_ptr<MainThreadDispatcher> dispatcher, std::shared_ptr<const IWallClock> clock);
 
     void SetDefaults(const std::vector<std::pair<std::string, Json>>& defaults) override;
     void Fetch(double cacheExpirySeconds, std::function<void(FetchStatus)> onDone) override;
@@ -34,6 +35,9 @@ public:
     ConfigValue GetValue(const std::string& name) const override;
 
 private:
+    DesktopRemoteConfigService(RemoteConfigOptions options, std::shared_ptr<HttpClient> http,
+                               std::shared_ptr<MainThreadDispatcher> dispatcher,
+                               std::shared_ptr<const IWallClock> clock);
     void LoadCache();
     void StoreCache() const;
     void OnFetched(const HttpResponse& response, const std::function<void(FetchStatus)>& onDone);

@@ -20,7 +20,8 @@ std::string DesktopServices::AnalyticsFolder() const {
 DesktopServices::DesktopServices(DesktopServiceOptions options)
     : options_(std::move(options)),
       dispatcher_(std::make_shared<MainThreadDispatcher>()),
-      http_(std::make_shared<HttpClient>(dispatcher_)),
+      uploadHttp_(std::make_shared<HttpClient>(dispatcher_)),
+      fetchHttp_(std::make_shared<HttpClient>(dispatcher_)),
       worker_(std::make_shared<BackgroundWorker>()) {
     const ServiceSettings& s = options_.settings;
     const std::string folder = AnalyticsFolder();
@@ -40,7 +41,7 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
             u.retrySeconds = s.retrySeconds;
             u.maxRetrySeconds = s.maxRetrySeconds;
             u.batchSize = s.batchSize;
-            uplink_ = CollectorUplink::Create(std::move(u), http_);
+            uplink_ = CollectorUplink::Create(std::move(u), uploadHttp_);
             log::Info("events: sending to the collector at {}", RedactedUrl(s.collectorUrl));
         }
     }
@@ -50,7 +51,7 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
 
     set_ = std::make_shared<ServiceSet>();
     set_->dispatcher = dispatcher_;
-    set_->social = std::make_shared<DesktopSocialService>(sink("social", "social.jsonl"), dispatcher_);
+    set_->social = DesktopSocialService::Create(sink("social", "social.jsonl"), dispatcher_);
     set_->eventAnalytics = std::make_shared<DesktopEventAnalyticsService>(
         sink("eventAnalytics", "event_analytics.jsonl"), dispatcher_, worker_);
     set_->designAnalytics =
@@ -63,7 +64,7 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
                        ? std::string()
                        : (fs::path(options_.dataFolder) / "remote_config.json").string();
     rc.timeoutSeconds = s.requestTimeoutSeconds;
-    set_->remoteConfig = std::make_shared<DesktopRemoteConfigService>(rc, http_, dispatcher_, options_.clock);
+    set_->remoteConfig = DesktopRemoteConfigService::Create(rc, fetchHttp_, dispatcher_, options_.clock);
     set_->attributionKey = s.attributionKey;
     if (uplink_) {
         std::weak_ptr<CollectorUplink> weak = uplink_;

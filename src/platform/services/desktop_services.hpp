@@ -38,7 +38,9 @@ private:
 
     DesktopServiceOptions options_;
     std::shared_ptr<MainThreadDispatcher> dispatcher_;
-    std::shared_ptr<HttpClient> http_;
+    // One client (one thread) each, so a fetch never waits behind an upload to a slow collector.
+    std::shared_ptr<HttpClient> uploadHttp_;
+    std::shared_ptr<HttpClient> fetchHttp_;
     std::shared_ptr<BackgroundWorker> worker_;
     std::shared_ptr<CollectorUplink> uplink_;
     std::shared_ptr<ServiceSet> set_;

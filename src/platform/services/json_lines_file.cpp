@@ -1,6 +1,7 @@
 #include "platform/services/json_lines_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +18,19 @@ JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
     std::error_code ec;
     const auto folder = std::filesystem::path(path_).parent_path();
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         log::Warn("event file {} cannot be opened ({}); those events are not kept", path_,
                   std::strerror(errno));
         reported_ = true;
+        return;
     }
+    // A line cut short by a crash gets its end here, so the next line starts on a line of its own.
+    struct stat st {};
+    char last = '\n';
+    if (::fstat(fd_, &st) == 0 && st.st_size > 0 && ::pread(fd_, &last, 1, st.st_size - 1) == 1 &&
+        last != '\n')
+        WriteAll("\n");
 }
 
 JsonLinesFile::~JsonLinesFile() {

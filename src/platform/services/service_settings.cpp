@@ -71,7 +71,8 @@ ServiceSettings ParseServiceSettings(const std::string& text, std::string& probl
     std::string error;
     const auto doc = ParseJson(text, &error);
     if (!doc) {
-        problemsText = "it is not JSON (" + error + ")";
+        // Only where it broke: the parser's own message can quote the text it read, a key perhaps.
+        problemsText = "it is not JSON (at " + error.substr(0, error.find(": ")) + ")";
         return s;
     }
     if (!doc->is_object()) {

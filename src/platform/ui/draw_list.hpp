@@ -5,11 +5,10 @@
 // a texture when its `version` changes.
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <vector>
 
 namespace engine::ui {
 
@@ -22,7 +21,7 @@ struct Image2D {
 struct DrawVertex {
     glm::vec2 position;  // pixels
     glm::vec2 uv;
-    glm::vec4 color;     // premultiplied by nothing: straight alpha
+    glm::vec4 color;  // premultiplied by nothing: straight alpha
 };
 
 struct DrawCommand {

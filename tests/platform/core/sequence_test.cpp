@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitUnderTimeScale,
                                            WaitCase{0.0f, 1.0f, 50, false, true},   // game time frozen
                                            WaitCase{2.0f, 1.0f, 6, true, false},    // 1.2 game s, 0.6 real s
                                            WaitCase{2.0f, 1.0f, 4, false, false}),  // 0.8 game s
-                         [](const ::testing::TestParamInfo<WaitCase>& info) {
-                             const WaitCase& c = info.param;
+                         [](const ::testing::TestParamInfo<WaitCase>& p) {
+                             const WaitCase& c = p.param;
                              return "scale" + std::to_string(static_cast<int>(c.timeScale * 10)) + "_frames" +
                                     std::to_string(c.frames);
                          });

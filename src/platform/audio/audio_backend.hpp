@@ -1,0 +1,58 @@
+#pragma once
+// Where sound goes: the SDL2_mixer device, or a recording for tests. One backend serves the
+// whole process (the sound device is process-wide). Main thread only.
+//
+// Times passed in are the world's unscaled seconds, so a recording says when things played.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine::audio {
+
+// Decoded sound data, owned by the backend that made it.
+struct ClipData {
+    virtual ~ClipData() = default;
+};
+
+struct AudioClip {
+    std::string name;
+    std::string file;
+    double length = 0.0;             // seconds
+    std::shared_ptr<ClipData> data;  // null: silence (the file was missing or unreadable)
+};
+
+using VoiceId = uint64_t;  // 0: no voice
+
+class IAudioBackend {
+public:
+    virtual ~IAudioBackend() = default;
+    virtual const char* name() const = 0;
+    // Decodes a WAV or OGG file; null with a reason when it cannot.
+    virtual std::shared_ptr<ClipData> Load(const std::string& file, double& length, std::string& error) = 0;
+    // Starts a voice; 0 when nothing can play. Volume is 0..1.
+    virtual VoiceId Play(const AudioClip& clip, float volume, bool loop, double now) = 0;
+    virtual void Stop(VoiceId voice, double now) = 0;
+    virtual void SetVolume(VoiceId voice, float volume, double now) = 0;
+    virtual bool IsPlaying(VoiceId voice, double now) = 0;
+    // Pauses or resumes every voice; voices started while paused wait for the resume.
+    virtual void SetPaused(bool paused, double now) = 0;
+};
+
+// The process's sound: the backend in use, the clip cache and the global pause.
+class Audio {
+public:
+    // The backend in use; the SDL2_mixer one is opened on first use unless another was set.
+    static IAudioBackend& Backend();
+    // Replaces the backend (tests install a recording one); forgets every loaded clip.
+    static void SetBackend(std::unique_ptr<IAudioBackend> backend);
+
+    // The clip "Name" from <content>/Sounds/Name.wav (or .ogg). A missing or unreadable file
+    // gives one developer error line and a silent clip.
+    static std::shared_ptr<const AudioClip> LoadClip(const std::string& contentDir, const std::string& name);
+
+    static void SetPaused(bool paused, double now);
+    static bool paused();
+};
+
+}  // namespace engine::audio

@@ -1,0 +1,133 @@
+#include "platform/audio/sdl_mixer_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.hpp"
+
+namespace engine::audio {
+
+namespace {
+struct MixChunkData : ClipData {
+    Mix_Chunk* chunk = nullptr;
+    ~MixChunkData() override {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+};
+constexpr int kInitialChannels = 32;
+
+bool TryOpen() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+SdlMixerBackend::SdlMixerBackend() {
+    open_ = Open();
+}
+
+bool SdlMixerBackend::Open() {
+    if (!TryOpen()) {
+        log::Warn("no sound device could be opened ({}); using the silent dummy audio driver",
+                  SDL_GetError());
+        // Overrides SDL_AUDIODRIVER too, which may name the driver that just failed.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!TryOpen()) {
+            log::Error("the dummy audio driver failed too ({}); the game stays silent", SDL_GetError());
+            return false;
+        }
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format)) / 8;
+    owner_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+    return true;
+}
+
+SdlMixerBackend::~SdlMixerBackend() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+const char* SdlMixerBackend::driver() const {
+    if (!open_) return "";
+    const char* d = SDL_GetCurrentAudioDriver();
+    return d ? d : "";
+}
+
+std::shared_ptr<ClipData> SdlMixerBackend::Load(const std::string& file, double& length, std::string& error) {
+    if (!open_) {
+        error = "no audio output";
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    auto data = std::make_shared<MixChunkData>();
+    data->chunk = chunk;
+    const double bytesPerSecond = double(frequency_) * channels_ * bytesPerSample_;
+    length = bytesPerSecond > 0 ? double(chunk->alen) / bytesPerSecond : 0.0;
+    return data;
+}
+
+int SdlMixerBackend::ChannelOf(VoiceId voice) const {
+    if (voice == 0) return -1;
+    const auto it = std::find(owner_.begin(), owner_.end(), voice);
+    return it == owner_.end() ? -1 : int(it - owner_.begin());
+}
+
+VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, double) {
+    auto* data = dynamic_cast<MixChunkData*>(clip.data.get());
+    if (!open_ || !data) return 0;
+    int ch = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+    if (ch < 0) {
+        // Every channel busy: double them; one-shots may pile up in bursts.
+        owner_.resize(size_t(Mix_AllocateChannels(int(owner_.size()) * 2)), 0);
+        ch = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+        if (ch < 0) return 0;
+    }
+    Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (paused_) Mix_Pause(ch);
+    const VoiceId id = next_++;
+    owner_[size_t(ch)] = id;
+    return id;
+}
+
+void SdlMixerBackend::Stop(VoiceId voice, double) {
+    const int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    owner_[size_t(ch)] = 0;
+}
+
+void SdlMixerBackend::SetVolume(VoiceId voice, float volume, double) {
+    const int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlMixerBackend::IsPlaying(VoiceId voice, double) {
+    const int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void SdlMixerBackend::SetPaused(bool paused, double) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace engine::audio

@@ -1,0 +1,41 @@
+#pragma once
+// Sound through SDL2_mixer. When no sound device opens (a machine without sound, a server),
+// it falls back to SDL's dummy driver, which accepts and times sounds without playing them;
+// if even that fails, everything stays silent. Either way the game runs the same.
+
+#include <map>
+#include <vector>
+
+#include "platform/audio/audio_backend.hpp"
+
+namespace engine::audio {
+
+class SdlMixerBackend : public IAudioBackend {
+public:
+    SdlMixerBackend();
+    ~SdlMixerBackend() override;
+
+    const char* name() const override { return "sdl-mixer"; }
+    std::shared_ptr<ClipData> Load(const std::string& file, double& length, std::string& error) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop, double now) override;
+    void Stop(VoiceId voice, double now) override;
+    void SetVolume(VoiceId voice, float volume, double now) override;
+    bool IsPlaying(VoiceId voice, double now) override;
+    void SetPaused(bool paused, double now) override;
+
+    bool isOpen() const { return open_; }
+    // The SDL audio driver in use ("dummy" after the fallback), or "" when closed.
+    const char* driver() const;
+
+private:
+    bool Open();
+    int ChannelOf(VoiceId voice) const;
+
+    bool open_ = false;
+    bool paused_ = false;
+    int frequency_ = 44100, channels_ = 2, bytesPerSample_ = 2;
+    VoiceId next_ = 1;
+    std::vector<VoiceId> owner_;  // which voice each mixer channel plays
+};
+
+}  // namespace engine::audio

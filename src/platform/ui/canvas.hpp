@@ -1,0 +1,76 @@
+#pragma once
+// A screen canvas: the root of a UI tree, covering the whole screen.
+//
+// The canvas object's RectTransform is sized to the screen divided by the scale factor and
+// placed so that world space under it is screen pixels (origin at the bottom left). Canvases
+// draw in ascending sortingOrder; within a canvas, children draw after their parent and in
+// child order, so later siblings are on top.
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+#include "platform/core/component.hpp"
+
+namespace engine::ui {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+
+    // Canvas units → screen pixels; set by a CanvasScaler on the same object, else 1.
+    float scaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float s) { scaleFactor_ = s > 0.0f ? s : 1.0f; }
+    // Pixels per canvas unit (the same as the scale factor on a screen canvas).
+    float pixelSize() const { return scaleFactor_; }
+
+    // Sizes the root to the screen and re-places the whole tree. Called every frame before
+    // input and before drawing; call it after moving things if you need corners at once.
+    void Layout();
+
+    RectTransform* rectTransform() const;
+
+    // Every enabled root canvas of a world, in drawing order (sortingOrder, then enable order).
+    static std::vector<Canvas*> CanvasesOf(const World& world);
+    // Lays out every canvas of the world.
+    static void LayoutAll(const World& world);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float scaleFactor_ = 1.0f;
+    int hook_ = 0;
+};
+
+// Sets the canvas scale factor from the screen size.
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    float scaleFactor = 1.0f;  // ConstantPixelSize
+    glm::vec2 referenceResolution{1280.0f, 720.0f};
+    // 0 matches the width, 1 the height, in between a logarithmic blend of both.
+    float matchWidthOrHeight = 0.5f;
+
+    // The scale factor this scaler asks for at a screen size.
+    float ComputeScale(glm::vec2 screen) const;
+};
+
+// Fades and gates a subtree: alpha multiplies into every graphic below; with interactable
+// false the selectables below ignore input; with blocksRaycasts false the subtree is not hit.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// Clips the graphics below it (not its own) and their hit tests to its rectangle.
+class RectMask : public Component {};
+
+}  // namespace engine::ui

@@ -1,0 +1,39 @@
+#pragma once
+// Base of everything the UI draws (images, text). A graphic covers its object's RectTransform;
+// with raycastTarget it also catches pointers, even when fully transparent (dimmers, blockers).
+
+#include <glm/vec4.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace engine::ui {
+
+class Canvas;
+class RectTransform;
+class UiDrawContext;
+
+class Graphic : public Component {
+public:
+    glm::vec4 color{1.0f};
+    bool raycastTarget = true;
+
+    // A multiplier on the colour, faded by buttons for their colour-tint transition.
+    glm::vec4 tint() const { return tint_; }
+    void SetTint(glm::vec4 t) { tint_ = t; }
+
+    RectTransform* rectTransform() const;
+    // The root canvas above this graphic, or null.
+    Canvas* canvas() const;
+
+    // Writes this graphic's quads; called while the canvas is drawn.
+    virtual void Populate(UiDrawContext& ctx) = 0;
+
+protected:
+    // color × tint × the canvas groups' alpha.
+    glm::vec4 FinalColor(const UiDrawContext& ctx) const;
+
+private:
+    glm::vec4 tint_{1.0f};
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,126 @@
+#include "platform/ui/rect_transform.hpp"
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace engine::ui {
+
+namespace {
+Rect LocalRectFor(glm::vec2 parentSize, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 sizeDelta,
+                  glm::vec2 pivot) {
+    const glm::vec2 size = parentSize * (aMax - aMin) + sizeDelta;
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+}  // namespace
+
+RectTransform* RectTransform::parentRectTransform() const {
+    SceneObject* p = sceneObject().parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    if (const RectTransform* p = parentRectTransform()) return p->rect();
+    // A root rectangle lays out against the screen, centred on its own position.
+    const glm::vec2 s(float(Screen::width()), float(Screen::height()));
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+}
+
+Rect RectTransform::rect() const {
+    return LocalRectFor(parentRect().size(), anchorMin_, anchorMax_, sizeDelta_, pivot_);
+}
+
+std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {glm::vec3(r.x, r.y, 0), glm::vec3(r.x, r.y + r.height, 0),
+            glm::vec3(r.x + r.width, r.y + r.height, 0), glm::vec3(r.x + r.width, r.y, 0)};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    std::array<glm::vec3, 4> c = GetLocalCorners();
+    const glm::mat4& m = transform().localToWorldMatrix();
+    for (glm::vec3& v : c) v = glm::vec3(m * glm::vec4(v, 1.0f));
+    return c;
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
+    const glm::vec3 local = transform().InverseTransformPoint(glm::vec3(p, 0.0f));
+    const Rect r = rect();
+    // A little slack for the rounding of the inverse transform, so edges count as inside.
+    constexpr float eps = 1e-3f;
+    return local.x >= r.x - eps && local.y >= r.y - eps && local.x <= r.x + r.width + eps &&
+           local.y <= r.y + r.height + eps;
+}
+
+void RectTransform::Place(const Rect& parent) {
+    const glm::vec2 anchorRef =
+        parent.min() + parent.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
+    const glm::vec2 p = anchorRef + anchoredPosition_;
+    const glm::vec3& cur = transform().localPosition();
+    if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition({p.x, p.y, cur.z});
+}
+
+void RectTransform::UpdateLayout() {
+    if (!parentRectTransform() && !sceneObject().parent()) {
+        // Roots without a canvas keep their own position; a Canvas places its root itself.
+    } else if (parentRectTransform()) {
+        Place(parentRect());
+    }
+    const SceneObject& o = sceneObject();
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->UpdateLayout();
+}
+
+void RectTransform::Changed(bool) {
+    if (live_) UpdateLayout();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    anchorMin_ = v;
+    Changed(true);
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    anchorMax_ = v;
+    Changed(true);
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed(true);
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+    pivot_ = v;
+    Changed(true);
+}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    // Only this object moves: children are placed relative to it.
+    if (live_ && parentRectTransform()) Place(parentRect());
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    if (v == sizeDelta_) return;
+    sizeDelta_ = v;
+    Changed(true);
+}
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMin();
+    sizeDelta_ -= offset;
+    anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    Changed(true);
+}
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMax();
+    sizeDelta_ += offset;
+    anchoredPosition_ += offset * pivot_;
+    Changed(true);
+}
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const float parentSize = axis == 0 ? parentRect().width : parentRect().height;
+    glm::vec2 sd = sizeDelta_;
+    sd[axis] = size - parentSize * (anchorMax_[axis] - anchorMin_[axis]);
+    SetSizeDelta(sd);
+}
+
+}  // namespace engine::ui

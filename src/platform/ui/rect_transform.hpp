@@ -1,0 +1,86 @@
+#pragma once
+// A UI rectangle: where a UI object sits inside its parent's rectangle.
+//
+// The anchors (0..1 of the parent's size) give a reference area in the parent; equal anchors pin
+// the rectangle to a point, different ones stretch it with the parent. The pivot (0..1 of its
+// own size) is the point that the anchored position places (relative to the anchors' reference
+// point) and the point it rotates and scales about. Size = parent size × (anchorMax − anchorMin)
+// + sizeDelta. offsetMin/offsetMax are the lower-left and upper-right corners relative to the
+// anchors, an equivalent way to set anchoredPosition and sizeDelta.
+//
+// The rectangle drives the object's Transform: its local position is the pivot's place in the
+// parent's rectangle, so the Transform's world space is screen pixels under a screen canvas.
+// Setters re-place the object (and its children when the size changes) at once, so world
+// corners are always current; canvases also re-place their whole tree every frame.
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/core/component.hpp"
+
+namespace engine::ui {
+
+// x, y: lower-left corner; the rectangle spans to x + width, y + height.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    glm::vec2 min() const { return {x, y}; }
+    glm::vec2 max() const { return {x + width, y + height}; }
+    glm::vec2 size() const { return {width, height}; }
+    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 anchoredPosition() const { return anchoredPosition_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    glm::vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);
+    void SetAnchoredPosition(glm::vec2 v);
+    void SetSizeDelta(glm::vec2 v);
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Sets the size along one axis (0 x, 1 y) whatever the anchors are.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The rectangle in its own local space (the pivot is the origin).
+    Rect rect() const;
+    // The parent's rectangle, in the parent's local space; the screen for a root.
+    Rect parentRect() const;
+    // Lower-left, upper-left, upper-right, lower-right, in world space (screen pixels on a screen canvas).
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+    std::array<glm::vec3, 4> GetLocalCorners() const;
+    // Whether a screen point lies inside the (possibly rotated) rectangle, edges included.
+    bool ContainsScreenPoint(glm::vec2 p) const;
+    // The RectTransform of the parent object, or null.
+    RectTransform* parentRectTransform() const;
+
+    // Re-places this object from its rectangle, and its descendants; cheap when nothing changed.
+    void UpdateLayout();
+
+protected:
+    void Awake() override { live_ = true; }
+    void OnEnable() override { UpdateLayout(); }
+
+private:
+    friend class Canvas;
+    void Changed(bool sizeMayChange);
+    void Place(const Rect& parent);
+
+    glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
+    glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};
+    // False while a template sets the authored values, before the component is on its object.
+    bool live_ = false;
+};
+
+}  // namespace engine::ui

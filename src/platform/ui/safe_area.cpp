@@ -1,0 +1,22 @@
+#include "platform/ui/safe_area.hpp"
+
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace engine::ui {
+
+void SafeAreaFitter::Apply() {
+    RectTransform* rt = sceneObject().GetComponent<RectTransform>();
+    if (!rt) return;
+    const glm::vec4 safe = Screen::safeArea();
+    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const glm::vec2 aMin = glm::vec2(safe.x, safe.y) / screen;
+    const glm::vec2 aMax = glm::vec2(safe.x + safe.z, safe.y + safe.w) / screen;
+    const glm::vec2 off = offset;
+    if (rt->anchorMin() != aMin || rt->anchorMax() != aMax) rt->SetAnchors(aMin, aMax);
+    if (rt->offsetMin() != off) rt->SetOffsetMin(off);
+    if (rt->offsetMax() != -off) rt->SetOffsetMax(-off);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,166 @@
+#include "platform/ui/rect_transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/screen.hpp"
+#include "ui_fixture.hpp"
+
+namespace engine::ui::testing {
+namespace {
+
+struct LayoutCase {
+    const char* what;
+    Box box;
+    bool useOffsets;
+    glm::vec2 offsetMin, offsetMax;
+    glm::vec2 screen;
+    glm::vec2 expectMin, expectMax;  // world corners, pixels
+};
+
+class RectLayout : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(RectLayout, CornersFollowAnchorsAndPivot) {
+    const LayoutCase& c = GetParam();
+    Screen::SetSize(int(c.screen.x), int(c.screen.y));
+    SceneObject& o = Add("Box", c.box);
+    auto* rt = o.GetComponent<RectTransform>();
+    if (c.useOffsets) {
+        rt->SetOffsetMin(c.offsetMin);
+        rt->SetOffsetMax(c.offsetMax);
+    }
+    canvas->Layout();
+    const auto w = rt->GetWorldCorners();
+    EXPECT_NEAR(w[0].x, c.expectMin.x, 1e-3) << c.what;
+    EXPECT_NEAR(w[0].y, c.expectMin.y, 1e-3) << c.what;
+    EXPECT_NEAR(w[2].x, c.expectMax.x, 1e-3) << c.what;
+    EXPECT_NEAR(w[2].y, c.expectMax.y, 1e-3) << c.what;
+}
+
+const glm::vec2 kLandscape{1280, 720}, kPortrait{720, 1280};
+const Box kCentred{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}};
+const Box kTopLeft{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {100, 50}};
+const Box kFull{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+const Box kBottomBar{{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {-100, 80}};
+const Box kRightPivot{{1, 0.5f}, {1, 0.5f}, {1, 0}, {-10, 0}, {50, 60}};
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoScreens, RectLayout,
+    ::testing::Values(
+        LayoutCase{"fixed, centred", kCentred, false, {}, {}, kLandscape, {540, 310}, {740, 410}},
+        LayoutCase{"fixed, centred, portrait", kCentred, false, {}, {}, kPortrait, {260, 590}, {460, 690}},
+        LayoutCase{"pinned top left", kTopLeft, false, {}, {}, kLandscape, {20, 650}, {120, 700}},
+        LayoutCase{"pinned top left, portrait", kTopLeft, false, {}, {}, kPortrait, {20, 1210}, {120, 1260}},
+        LayoutCase{
+            "stretched with margins", kFull, true, {10, 20}, {-30, -40}, kLandscape, {10, 20}, {1250, 680}},
+        LayoutCase{"stretched with margins, portrait",
+                   kFull,
+                   true,
+                   {10, 20},
+                   {-30, -40},
+                   kPortrait,
+                   {10, 20},
+                   {690, 1240}},
+        LayoutCase{"bottom bar stretched in x", kBottomBar, false, {}, {}, kLandscape, {50, 5}, {1230, 85}},
+        LayoutCase{
+            "bottom bar stretched in x, portrait", kBottomBar, false, {}, {}, kPortrait, {50, 5}, {670, 85}},
+        LayoutCase{"right edge, pivot at its lower right",
+                   kRightPivot,
+                   false,
+                   {},
+                   {},
+                   kLandscape,
+                   {1220, 360},
+                   {1270, 420}},
+        LayoutCase{"right edge, portrait", kRightPivot, false, {}, {}, kPortrait, {660, 640}, {710, 700}}));
+
+TEST_F(UiFixture, OffsetsAndSizeDeltaDescribeTheSameRectangle) {
+    SceneObject& o = Add("Box", {{0.2f, 0.1f}, {0.6f, 0.9f}, {0.25f, 0.75f}, {0, 0}, {0, 0}});
+    auto* rt = o.GetComponent<RectTransform>();
+    rt->SetOffsetMin({12, -8});
+    rt->SetOffsetMax({-4, 30});
+    EXPECT_FLOAT_EQ(rt->offsetMin().x, 12);
+    EXPECT_FLOAT_EQ(rt->offsetMin().y, -8);
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, -4);
+    EXPECT_FLOAT_EQ(rt->offsetMax().y, 30);
+    // Width = 0.4 × 1280 + (−4 − 12); height = 0.8 × 720 + (30 + 8).
+    EXPECT_FLOAT_EQ(rt->rect().width, 512 - 16);
+    EXPECT_FLOAT_EQ(rt->rect().height, 576 + 38);
+    const auto w = rt->GetWorldCorners();
+    EXPECT_NEAR(w[0].x, 0.2f * 1280 + 12, 1e-3);
+    EXPECT_NEAR(w[2].y, 0.9f * 720 + 30, 1e-3);
+}
+
+TEST_F(UiFixture, ChildrenFollowAStretchedParentWhenTheScreenChanges) {
+    SceneObject& panel = Add("Panel", kFull);
+    panel.GetComponent<RectTransform>()->SetOffsetMin({100, 100});
+    panel.GetComponent<RectTransform>()->SetOffsetMax({-100, -100});
+    SceneObject& badge = Add("Badge", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {40, 40}}, &panel);
+    const auto corner = [&] { return badge.GetComponent<RectTransform>()->GetWorldCorners()[2]; };
+    EXPECT_NEAR(corner().x, 1180, 1e-3);
+    EXPECT_NEAR(corner().y, 620, 1e-3);
+    Screen::SetSize(720, 1280);
+    world.Frame(1.0 / 60);
+    EXPECT_NEAR(corner().x, 620, 1e-3);
+    EXPECT_NEAR(corner().y, 1180, 1e-3);
+}
+
+TEST_F(UiFixture, ScalerScalesWithTheScreenAndReportsThePixelSize) {
+    auto& scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler.referenceResolution = {1280, 720};
+    scaler.matchWidthOrHeight = 1.0f;
+    SceneObject& o = Add("Box", kCentred);
+    struct Case {
+        int w, h;
+        float match, scale;
+    };
+    // Matching the height; matching the width; half way, a geometric blend (√(2 × 1) at 2560×720).
+    for (const Case& c : {Case{2560, 1440, 1.0f, 2.0f}, Case{720, 1280, 1.0f, 1280.0f / 720.0f},
+                          Case{720, 1280, 0.0f, 720.0f / 1280.0f}, Case{2560, 720, 0.5f, std::sqrt(2.0f)}}) {
+        Screen::SetSize(c.w, c.h);
+        scaler.matchWidthOrHeight = c.match;
+        canvas->Layout();
+        EXPECT_NEAR(canvas->pixelSize(), c.scale, 1e-4) << c.w << "x" << c.h;
+        const auto w = o.GetComponent<RectTransform>()->GetWorldCorners();
+        EXPECT_NEAR(w[2].x - w[0].x, 200 * c.scale, 1e-2);
+        EXPECT_NEAR(w[0].x, c.w * 0.5f - 100 * c.scale, 1e-2);
+        // The canvas is the screen in canvas units.
+        EXPECT_NEAR(canvas->rectTransform()->rect().width * c.scale, float(c.w), 1e-2);
+    }
+}
+
+TEST_F(UiFixture, RotatedRectanglesContainPointsInTheirOwnFrame) {
+    SceneObject& o = Add("Box", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 20}});
+    o.transform().SetLocalEulerAngles({0, 0, 90});
+    auto* rt = o.GetComponent<RectTransform>();
+    EXPECT_TRUE(rt->ContainsScreenPoint({640, 360 + 90}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({640 + 90, 360}));
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
+
+#include "platform/ui/safe_area.hpp"
+
+namespace engine::ui::testing {
+namespace {
+
+TEST_F(UiFixture, SafeAreaFitterKeepsTheHudInsideTheSafeAreaAndItsOffset) {
+    Screen::SetSafeArea({0, 40, 1280, 640});
+    SceneObject& hud = Add("Hud", kFull);
+    auto& fitter = hud.AddComponent<SafeAreaFitter>();
+    fitter.offset = {10, 20};
+    world.Frame(1.0 / 60);
+    auto w = hud.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(w[0].x, 10, 1e-3);
+    EXPECT_NEAR(w[0].y, 60, 1e-3);
+    EXPECT_NEAR(w[2].x, 1270, 1e-3);
+    EXPECT_NEAR(w[2].y, 660, 1e-3);
+    Screen::SetSize(720, 1280);  // a new screen: the safe area is the whole screen again
+    world.Frame(1.0 / 60);
+    w = hud.GetComponent<RectTransform>()->GetWorldCorners();
+    EXPECT_NEAR(w[2].y, 1260, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
