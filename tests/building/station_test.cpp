@@ -286,7 +286,7 @@ TEST_F(StationTest, TwoBlocksInOneCellAreBothCountedButOnlyTheLaterCoversFaces) 
     BuildUnit& neighbour = Unit(s, "neighbour");
     ASSERT_EQ(first.pos, second.pos);
     EXPECT_EQ(HandOutOrder(s), (std::vector<std::string>{"neighbour", "first", "second"}));
-    ASSERT_EQ(s.dict.at(first.pos).get(), &second);
+    ASSERT_EQ(s.BlockAt(first.pos), &second);
 
     s.StartBuildingUnit(first);
     s.DoneBuildingUnit(first);
