@@ -10,6 +10,7 @@
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/notify/file_notification_service.hpp"
 #include "platform/storage/preferences.hpp"
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 // run with the same seed and start is the same run.
 class FrameWallClock final : public engine::IWallClock {
 public:
-    FrameWallClock(const engine::World& world, int64_t startMillis) : world_(world), startMillis_(startMillis) {}
+    FrameWallClock(const engine::World& world, int64_t startMillis)
+        : world_(world), startMillis_(startMillis) {}
     int64_t UnixSeconds() const override { return UnixMilliseconds() / 1000; }
     int64_t UnixMilliseconds() const override {
         return startMillis_ + static_cast<int64_t>(world_.time().unscaledTime * 1000.0);
@@ -26,7 +28,8 @@ public:
     engine::LocalDateTime LocalNow() const override {
         // Local zone of the machine, as the real clock would give.
         engine::SystemWallClock sys;
-        const int64_t offsetMinutes = (engine::UnixSecondsFromCivil(sys.LocalNow(), 0) - sys.UnixSeconds()) / 60;
+        const int64_t offsetMinutes =
+            (engine::UnixSecondsFromCivil(sys.LocalNow(), 0) - sys.UnixSeconds()) / 60;
         return engine::CivilFromUnixMillis(UnixMilliseconds(), static_cast<int>(offsetMinutes));
     }
 
@@ -40,6 +43,7 @@ private:
 int RunGame(const AppOptions& options) {
     const engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
     engine::SetPreferences(engine::OpenDataFolder(folder));
+    engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
     engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
 
     Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
@@ -57,7 +61,8 @@ int RunGame(const AppOptions& options) {
 
     engine::Scene* base = world.scenes().LoadScene("GameWithLoad", /*additive=*/false);
     if (!base) {
-        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}", world.resources().contentDir());
+        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}",
+                           world.resources().contentDir());
         return 1;
     }
 

@@ -2,7 +2,6 @@
 // fixed frame time and no window, for tests and simulation.
 
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <memory>
 
@@ -16,7 +15,8 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", options.frames, "Stop after this many frames (headless default: 600)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
-    cli.add_option("--data-dir", options.dataDir, "Folder for the saved game and the log (default: XDG data home)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder for the saved game and the log (default: XDG data home)");
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
     cli.add_option("--start-time", options.startUnixSeconds,
                    "Headless only: the wall clock's start, in Unix seconds (default: now)");

@@ -179,14 +179,12 @@ engine::Sequence Station::InitProcess() {
         // frame after it started, as it finishes background loads: the poll then waits for
         // the flag. Otherwise the poll only looks.
         const bool waitForIt = world().resources().deterministic;
-        // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
-        // object with a destructor twice (a use after free).
-        engine::WaitUntil registered{[this, waitForIt] {
+        auto registered = [this, waitForIt] {
             if (waitForIt)
                 while (!IsDoneRegister()) std::this_thread::yield();
             return IsDoneRegister();
-        }};
-        co_await registered;
+        };
+        co_await engine::WaitUntil{registered};
     }
     LazyInit();
 }

@@ -10,8 +10,8 @@
 void AsyncSceneLoading::Log(const std::string& message) const {
     if (!logToConsole) return;
     const engine::LocalDateTime now = world().clock().LocalNow();
-    engine::log::Info("{}", fmt::format("LOADTEST: {0} frame:{1} time:{2}.{3}", message, world().time().frameCount,
-                                        now.ToText(), now.millisecond));
+    engine::log::Info("{}", fmt::format("LOADTEST: {0} frame:{1} time:{2}.{3}", message,
+                                        world().time().frameCount, now.ToText(), now.millisecond));
 }
 
 void AsyncSceneLoading::Start() {
@@ -45,8 +45,10 @@ void AsyncSceneLoading::Update() {
         if (prevLoad->isDone()) {
             Log("Completely Load Scene:" + prevScene);
             prevLoad.reset();
-            if (engine::Scene* base = w.FindScene(kBaseScene)) MoveToGameAfterLoad::Flush(*base);
-            else engine::log::Error("AsyncSceneLoading: there is no scene named '{}'", kBaseScene);
+            if (engine::Scene* base = w.FindScene(kBaseScene))
+                MoveToGameAfterLoad::Flush(*base);
+            else
+                engine::log::Error("AsyncSceneLoading: there is no scene named '{}'", kBaseScene);
             progress = n > 0 ? static_cast<float>(count) / static_cast<float>(n) : 0.0f;
         } else {
             Log("Wait for Scene:" + prevScene);

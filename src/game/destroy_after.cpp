@@ -10,4 +10,6 @@ engine::Sequence DestroyLater(engine::Ref<engine::SceneObject> target, float sec
 }
 }  // namespace
 
-void DestroyAfter::Start() { StartSequence(DestroyLater(engine::Ref<engine::SceneObject>(&sceneObject()), lifeTime)); }
+void DestroyAfter::Start() {
+    StartSequence(DestroyLater(engine::Ref<engine::SceneObject>(&sceneObject()), lifeTime));
+}

@@ -4,7 +4,9 @@ namespace Tollerby {
 
 Game* Game::Instance = nullptr;
 
-void Game::Awake() { Instance = this; }
+void Game::Awake() {
+    Instance = this;
+}
 
 void Game::OnDestroy() {
     if (Instance == this) Instance = nullptr;

@@ -1,6 +1,7 @@
 #include "game/game_components.hpp"
 
 #include "building/building_components.hpp"
+#include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
@@ -33,6 +34,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
+    RegisterEconomyComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterJourneyComponents(registry);
 }

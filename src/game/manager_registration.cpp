@@ -6,7 +6,8 @@ namespace Tollerby {
 namespace detail {
 
 engine::Sequence WaitForGameThen(engine::Ref<engine::Component> self, std::function<void(Game&)> assign) {
-    co_await engine::WaitUntil{[] { return Game::Instance != nullptr; }};
+    auto gameExists = [] { return Game::Instance != nullptr; };
+    co_await engine::WaitUntil{gameExists};
     if (self && Game::Instance) assign(*Game::Instance);
 }
 

@@ -11,10 +11,13 @@ std::vector<engine::Ref<MoveToGameAfterLoad>>& MoveToGameAfterLoad::List() {
 
 size_t MoveToGameAfterLoad::registeredCount() {
     auto& list = List();
-    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
 }
 
-void MoveToGameAfterLoad::Awake() { List().emplace_back(this); }
+void MoveToGameAfterLoad::Awake() {
+    List().emplace_back(this);
+}
 
 void MoveToGameAfterLoad::OnDestroy() {
     std::erase_if(List(), [this](const auto& r) { return !r || r.get() == this; });

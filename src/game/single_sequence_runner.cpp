@@ -5,7 +5,9 @@
 namespace {
 // Advances the wrapped sequence one step per resume and passes on what each step waits for;
 // the nested await does exactly that.
-engine::Sequence Wrap(engine::Sequence inner) { co_await inner; }
+engine::Sequence Wrap(engine::Sequence inner) {
+    co_await inner;
+}
 }  // namespace
 
 void SingleSequenceRunner::Run(engine::Sequence sequence) {
@@ -17,7 +19,9 @@ void SingleSequenceRunner::Run(engine::Sequence sequence) {
     SetHandle(owner->StartSequence(Wrap(std::move(sequence))));
 }
 
-void SingleSequenceRunner::Stop() { SetHandle({}); }
+void SingleSequenceRunner::Stop() {
+    SetHandle({});
+}
 
 void SingleSequenceRunner::SetHandle(engine::SequenceHandle handle) {
     // The setter stops whatever ran before, then keeps the new handle.

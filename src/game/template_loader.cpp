@@ -35,7 +35,8 @@ engine::Sequence TemplateLoader::LoadAsync(const engine::Template* tmpl,
     *listenerId = loader.AddSceneLoadedListener([world, done, finished, listenerId](engine::Scene& scene) {
         if (scene.name() != kLoaderScene) return;  // another scene finished loading meanwhile
         TemplateLoader* tl = scene.rootCount() > 0 ? scene.root(0)->GetComponent<TemplateLoader>() : nullptr;
-        if (!tl) engine::log::Error("TemplateLoader: the loader scene's first root object has no TemplateLoader");
+        if (!tl)
+            engine::log::Error("TemplateLoader: the loader scene's first root object has no TemplateLoader");
         engine::SceneObject* created = tl ? tl->instance.get() : nullptr;
         world->scenes().RemoveSceneLoadedListener(*listenerId);
         world->UnloadScene(scene);  // the created object stays in the game scene
@@ -43,10 +44,8 @@ engine::Sequence TemplateLoader::LoadAsync(const engine::Template* tmpl,
         done(created);
     });
     auto op = loader.LoadSceneAsync(kLoaderScene);
-    // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
-    // object with a destructor twice (a use after free).
-    engine::WaitUntil loaded{[op] { return op->isDone(); }};
-    co_await loaded;
+    auto loaded = [op] { return op->isDone(); };
+    co_await engine::WaitUntil{loaded};
     if (!*finished) {
         // The loader scene could not be read: the listener never ran.
         loader.RemoveSceneLoadedListener(*listenerId);

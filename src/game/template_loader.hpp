@@ -22,7 +22,8 @@ public:
     engine::Ref<engine::SceneObject> instance;
 
     // A sequence that creates an object from `tmpl` and calls `done` with it once created.
-    static engine::Sequence LoadAsync(const engine::Template* tmpl, std::function<void(engine::SceneObject*)> done);
+    static engine::Sequence LoadAsync(const engine::Template* tmpl,
+                                      std::function<void(engine::SceneObject*)> done);
 
     // The same, handing over the created object's component of type T (null if it has none).
     template <class T>

@@ -113,10 +113,8 @@ void StationManager::SpawnAsync(int level) {
 
 engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t request) {
     std::shared_ptr<engine::ResourceRequest> load = world().resources().LoadTemplateAsync(name);
-    // A named awaiter: g++ 12 destroys an awaited temporary whose lambda captures an
-    // object with a destructor twice (a use after free).
-    engine::WaitUntil loaded{[load] { return load->isDone(); }};
-    co_await loaded;
+    auto loaded = [load] { return load->isDone(); };
+    co_await engine::WaitUntil{loaded};
     const engine::Template* tmpl = load->asset();
     if (!tmpl) co_return;  // the resource loader named the file and what was wrong
     if (!IsStationTemplate(*tmpl)) {

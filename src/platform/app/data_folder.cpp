@@ -43,8 +43,8 @@ DataFolder ResolveDataFolder(const std::string& overrideDir) {
 
 std::shared_ptr<IPreferenceStore> OpenDataFolder(const DataFolder& folder) {
     if (!folder.writable) {
-        log::Error("data folder {} is not writable ({}); progress will not be kept after this run", folder.path,
-                   folder.problem);
+        log::Error("data folder {} is not writable ({}); progress will not be kept after this run",
+                   folder.path, folder.problem);
         return std::make_shared<MemoryPreferenceStore>();
     }
     log::OpenLogFile(folder.LogFile());

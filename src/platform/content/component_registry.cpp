@@ -52,8 +52,10 @@ bool FieldCodec<glm::quat>::Read(const Json& j, glm::quat& out, FieldContext& ct
 
 bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, FieldContext& ctx, std::string& err) {
     std::string path;
-    if (j.is_string()) path = j.get<std::string>();
-    else if (j.is_object() && j.contains("template") && j["template"].is_string()) path = j["template"].get<std::string>();
+    if (j.is_string())
+        path = j.get<std::string>();
+    else if (j.is_object() && j.contains("template") && j["template"].is_string())
+        path = j["template"].get<std::string>();
     else if (j.is_null()) {
         out = {};
         return true;
@@ -70,7 +72,8 @@ bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, FieldContext
     return true;
 }
 
-bool ReadObjectRef(const Json& j, FieldContext& ctx, std::string& err, std::function<bool(SceneObject*)> assign) {
+bool ReadObjectRef(const Json& j, FieldContext& ctx, std::string& err,
+                   std::function<bool(SceneObject*)> assign) {
     if (j.is_null()) {
         assign(nullptr);
         return true;
@@ -87,8 +90,10 @@ bool ReadObjectRef(const Json& j, FieldContext& ctx, std::string& err, std::func
     auto resolve = ctx.resolve;
     ctx.deferred->push_back([path, resolve, assign](std::string& e) {
         SceneObject* o = resolve(path);
-        if (!o) e = "no object at '" + path + "'";
-        else if (!assign(o)) e = "'" + path + "' has no component of the referenced type";
+        if (!o)
+            e = "no object at '" + path + "'";
+        else if (!assign(o))
+            e = "'" + path + "' has no component of the referenced type";
     });
     return true;
 }

@@ -38,17 +38,19 @@ public:
         explicit Builder(TypeInfo& info) : info_(info) {}
         template <class M>
         Builder& Field(const std::string& name, M T::*member) {
-            info_.fields.emplace_back(name, [member](Component& c, const Json& j, FieldContext& ctx,
-                                                     std::string& err) {
-                return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
-            });
+            info_.fields.emplace_back(
+                name, [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
+                    return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx, err);
+                });
             return *this;
         }
         // A field read by custom code (for values that are not a plain member).
         Builder& Custom(const std::string& name,
                         std::function<bool(T&, const Json&, FieldContext&, std::string&)> read) {
-            info_.fields.emplace_back(name, [read](Component& c, const Json& j, FieldContext& ctx,
-                                                   std::string& err) { return read(static_cast<T&>(c), j, ctx, err); });
+            info_.fields.emplace_back(
+                name, [read](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
+                    return read(static_cast<T&>(c), j, ctx, err);
+                });
             return *this;
         }
 

@@ -9,15 +9,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
-#include <string>
-#include <type_traits>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/content/json.hpp"
 #include "platform/core/ref.hpp"
@@ -209,4 +208,3 @@ struct FieldCodec<Ref<T>> {
 };
 
 }  // namespace engine
-

@@ -47,6 +47,8 @@ std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
     return ParseJson(ss.str(), error);
 }
 
-std::string ToCompactJson(const Json& value) { return value.dump(); }
+std::string ToCompactJson(const Json& value) {
+    return value.dump();
+}
 
 }  // namespace engine

@@ -1,10 +1,9 @@
 #pragma once
 // JSON for plain records and content files: nlohmann/json with member order preserved.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

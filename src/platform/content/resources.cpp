@@ -1,9 +1,9 @@
 #include "platform/content/resources.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-
-#include <unistd.h>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -17,7 +17,8 @@ std::string DefaultContentDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+        for (const fs::path& candidate :
+             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
             if (fs::is_directory(candidate / "Scenes", ec)) return candidate.string();
     }
     return RAMBLEWICK_DEFAULT_CONTENT_DIR;
@@ -40,9 +41,12 @@ bool Resources::IsSafePath(const std::string& path) {
     return true;
 }
 
-std::string Resources::FileFor(const std::string& path) const { return contentDir_ + "/" + path + ".json"; }
+std::string Resources::FileFor(const std::string& path) const {
+    return contentDir_ + "/" + path + ".json";
+}
 
-const Template* Resources::Store(const std::string& path, std::optional<Json> json, const std::string& error) {
+const Template* Resources::Store(const std::string& path, std::optional<Json> json,
+                                 const std::string& error) {
     if (!json) {
         log::Error("{}: {}", FileFor(path), error);
         return nullptr;
@@ -52,27 +56,33 @@ const Template* Resources::Store(const std::string& path, std::optional<Json> js
     return slot.get();
 }
 
+std::optional<Json> Resources::ReadContent(const std::string& path, std::string& error) const {
+    if (!IsSafePath(path)) {
+        error = "resource path '" + path + "' is not a relative path inside the content folder";
+        return std::nullopt;
+    }
+    auto json = ReadJsonFile(FileFor(path), &error);
+    if (!json) error = FileFor(path) + ": " + error;
+    return json;
+}
+
 const Template* Resources::LoadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
-    if (!IsSafePath(path)) {
-        log::Error("resource path '{}' is not a relative path inside the content folder", path);
+    std::string error;
+    auto json = ReadContent(path, error);
+    if (!json) {
+        log::Error("{}", error);
         return nullptr;
     }
-    std::string error;
-    auto json = ReadJsonFile(FileFor(path), &error);
     return Store(path, std::move(json), error);
 }
 
 const Json* Resources::LoadJson(const std::string& path) {
     if (auto it = json_.find(path); it != json_.end()) return it->second.get();
-    if (!IsSafePath(path)) {
-        log::Error("resource path '{}' is not a relative path inside the content folder", path);
-        return nullptr;
-    }
     std::string error;
-    auto json = ReadJsonFile(FileFor(path), &error);
+    auto json = ReadContent(path, error);
     if (!json) {
-        log::Error("{}: {}", FileFor(path), error);
+        log::Error("{}", error);
         return nullptr;
     }
     auto& slot = json_[path];
@@ -89,9 +99,8 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string&
             log::Error("resource path '{}' is not a relative path inside the content folder", path);
         } else {
             const std::string file = FileFor(path);
-            request->pending_ = std::async(std::launch::async, [file, req = request.get()] {
-                return ReadJsonFile(file, &req->error_);
-            });
+            request->pending_ = std::async(
+                std::launch::async, [file, req = request.get()] { return ReadJsonFile(file, &req->error_); });
         }
     }
     requests_.push_back(request);

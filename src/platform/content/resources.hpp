@@ -62,6 +62,8 @@ public:
 
 private:
     void Poll();
+    // Reads a content file; on failure `error` is the whole developer line.
+    std::optional<Json> ReadContent(const std::string& path, std::string& error) const;
     const Template* Store(const std::string& path, std::optional<Json> json, const std::string& error);
 
     World& world_;

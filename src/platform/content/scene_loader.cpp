@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace {
-std::string ScenePath(const std::string& name) { return "Scenes/" + name; }
+std::string ScenePath(const std::string& name) {
+    return "Scenes/" + name;
 }
+}  // namespace
 
 SceneLoader::SceneLoader(World& world) : world_(world) {
     world_.AddFrameHook(FramePhase::Background, [this](World&) { Poll(); });
@@ -56,7 +58,8 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(const std::strin
         op->error_ = "scene name is not a plain name";
     } else {
         const std::string file = world_.resources().FileFor(ScenePath(name));
-        op->pending_ = std::async(std::launch::async, [file, raw = op.get()] { return ReadJsonFile(file, &raw->error_); });
+        op->pending_ = std::async(std::launch::async,
+                                  [file, raw = op.get()] { return ReadJsonFile(file, &raw->error_); });
     }
     operations_.push_back(op);
     return op;
@@ -99,7 +102,8 @@ void SceneLoader::Poll() {
                 op->read_ = true;
                 op->progress_ = 0.9f;
             } else {
-                op->progress_ = static_cast<float>(std::min(0.9, 0.9 * static_cast<double>(elapsed) / readFrames));
+                op->progress_ =
+                    static_cast<float>(std::min(0.9, 0.9 * static_cast<double>(elapsed) / readFrames));
             }
             continue;  // activation comes in a later frame
         }

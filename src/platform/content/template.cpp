@@ -28,13 +28,17 @@ struct Builder {
         std::string err;
         if (auto it = node.find("position"); it != node.end()) {
             glm::vec3 v{0.0f};
-            if (FieldCodec<glm::vec3>::Read(*it, v, none, err)) o.transform().SetLocalPosition(v);
-            else Report(place + "/position", err);
+            if (FieldCodec<glm::vec3>::Read(*it, v, none, err))
+                o.transform().SetLocalPosition(v);
+            else
+                Report(place + "/position", err);
         }
         if (auto it = node.find("rotation"); it != node.end()) {
             glm::quat q{1, 0, 0, 0};
-            if (FieldCodec<glm::quat>::Read(*it, q, none, err)) o.transform().SetLocalRotation(q);
-            else Report(place + "/rotation", err);
+            if (FieldCodec<glm::quat>::Read(*it, q, none, err))
+                o.transform().SetLocalRotation(q);
+            else
+                Report(place + "/rotation", err);
         }
         if (auto it = node.find("scale"); it != node.end()) {
             glm::vec3 v{1.0f};
@@ -48,8 +52,10 @@ struct Builder {
             }
         }
         if (auto it = node.find("active"); it != node.end()) {
-            if (it->is_boolean()) o.SetActive(it->get<bool>());
-            else Report(place + "/active", "expected true or false");
+            if (it->is_boolean())
+                o.SetActive(it->get<bool>());
+            else
+                Report(place + "/active", "expected true or false");
         }
     }
 
@@ -64,8 +70,10 @@ struct Builder {
 
         std::string name = "Object";
         if (auto it = node.find("name"); it != node.end()) {
-            if (it->is_string()) name = it->get<std::string>();
-            else Report(place + "/name", "expected a string");
+            if (it->is_string())
+                name = it->get<std::string>();
+            else
+                Report(place + "/name", "expected a string");
         }
         auto object = world.CreateDetached(name);
         ApplyTransform(*object, node, place);
@@ -118,8 +126,10 @@ struct Builder {
             const std::string& key = it.key();
             if (key == "type") continue;
             if (key == "enabled") {
-                if (it->is_boolean()) component->SetEnabled(it->get<bool>());
-                else Report(place + "/enabled", "expected true or false");
+                if (it->is_boolean())
+                    component->SetEnabled(it->get<bool>());
+                else
+                    Report(place + "/enabled", "expected true or false");
                 continue;
             }
             const ComponentRegistry::FieldReader* reader = info->FindField(key);
@@ -148,7 +158,8 @@ struct Builder {
         object.AttachComponent(std::move(component));
     }
 
-    std::unique_ptr<SceneObject> BuildNested(const Json& node, const Json& pathJson, const std::string& place) {
+    std::unique_ptr<SceneObject> BuildNested(const Json& node, const Json& pathJson,
+                                             const std::string& place) {
         if (!pathJson.is_string()) {
             Report(place + "/template", "expected a resource path");
             return nullptr;
@@ -162,7 +173,8 @@ struct Builder {
         Builder inner{world, registry, world.resources().FileFor(nested->path()), depth + 1};
         auto object = inner.BuildTree(nested->json());
         if (!object) return nullptr;
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) object->SetName(it->get<std::string>());
+        if (auto it = node.find("name"); it != node.end() && it->is_string())
+            object->SetName(it->get<std::string>());
         ApplyTransform(*object, node, place);
         return object;
     }
@@ -211,7 +223,8 @@ size_t InstantiateSceneObjects(World& world, const Json& sceneJson, const std::s
     Builder b{world, registry, where};
     Deferred deferred;
     std::vector<std::unique_ptr<SceneObject>> roots;
-    std::function<SceneObject*(const std::string&)> resolve = [&roots](const std::string& path) -> SceneObject* {
+    std::function<SceneObject*(const std::string&)> resolve =
+        [&roots](const std::string& path) -> SceneObject* {
         const size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
         for (auto& r : roots) {

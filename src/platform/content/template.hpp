@@ -44,7 +44,7 @@ private:
 
 struct InstantiateOptions {
     SceneObject* parent = nullptr;
-    Scene* scene = nullptr;  // for roots; default the active scene
+    Scene* scene = nullptr;                       // for roots; default the active scene
     const ComponentRegistry* registry = nullptr;  // default ComponentRegistry::Global()
 };
 

@@ -14,14 +14,20 @@ const std::string kUnnamed = "Component";
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
-const std::string& Component::typeName() const { return typeName_ ? *typeName_ : kUnnamed; }
+const std::string& Component::typeName() const {
+    return typeName_ ? *typeName_ : kUnnamed;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

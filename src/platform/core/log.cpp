@@ -1,11 +1,11 @@
 #include "platform/core/log.hpp"
 
-#include <algorithm>
-#include <memory>
-
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace engine::log {
 
@@ -47,9 +47,15 @@ void Write(Level level, std::string_view message) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     switch (level) {
-        case Level::Info: s.logger->info("{}", message); break;
-        case Level::Warning: s.logger->warn("warning: {}", message); break;
-        case Level::Error: s.logger->error("error: {}", message); break;
+        case Level::Info:
+            s.logger->info("{}", message);
+            break;
+        case Level::Warning:
+            s.logger->warn("warning: {}", message);
+            break;
+        case Level::Error:
+            s.logger->error("error: {}", message);
+            break;
     }
     for (Capture* c : s.captures) {
         std::lock_guard clock(c->mutex_);

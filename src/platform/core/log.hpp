@@ -3,13 +3,13 @@
 //
 // Everything goes through one spdlog logger so tests can capture what the game said.
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <fmt/format.h>
 
 namespace engine::log {
 

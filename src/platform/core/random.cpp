@@ -14,7 +14,9 @@ float UnitInclusive(std::mt19937_64& e) {
 }
 }  // namespace
 
-float Random::Range(float a, float b) { return a + (b - a) * UnitInclusive(engine_); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * UnitInclusive(engine_);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -22,7 +24,9 @@ int Random::Range(int a, int b) {
     return dist(engine_);
 }
 
-float Random::Value() { return UnitInclusive(engine_); }
+float Random::Value() {
+    return UnitInclusive(engine_);
+}
 
 glm::vec2 Random::OnUnitCircle() {
     const double angle = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(engine_);

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <random>
-
 #include <glm/vec2.hpp>
+#include <random>
 
 namespace engine {
 

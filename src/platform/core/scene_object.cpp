@@ -16,7 +16,9 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-void SceneObject::SetActive(bool active) { world_.SetActive(*this, active); }
+void SceneObject::SetActive(bool active) {
+    world_.SetActive(*this, active);
+}
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     world_.SetParent(*this, parent, worldPositionStays);

@@ -11,8 +11,8 @@
 // ticks, whenever what it waits for is satisfied. `co_await` on another Sequence runs it nested:
 // its first steps run at once and the parent continues as soon as it ends; stopping the parent
 // stops the nested one with it. A coroutine lambda must not capture: its captures die with the
-// lambda object, before the sequence has run; pass what it needs as parameters instead. The coroutine frame is allocated once, when the sequence is
-// created; resuming allocates nothing.
+// lambda object, before the sequence has run; pass what it needs as parameters instead. The coroutine frame
+// is allocated once, when the sequence is created; resuming allocates nothing.
 
 #include <coroutine>
 #include <cstdint>
@@ -32,7 +32,7 @@ class Component;
 struct SequenceWait {
     enum class Kind : uint8_t { NextFrame, GameTime, RealTime, Until, While };
     Kind kind = Kind::NextFrame;
-    double target = 0.0;                             // GameTime / RealTime: resume at or after this
+    double target = 0.0;                               // GameTime / RealTime: resume at or after this
     const std::function<bool()>* condition = nullptr;  // Until / While: owned by the awaiting frame
 };
 
@@ -163,8 +163,19 @@ struct WaitRealSeconds {
     void await_resume() const noexcept {}
 };
 
+// g++ 12 destroys some temporaries of a co_await expression twice: aggregates and lambda
+// closures. So awaitables that own something have constructors (no aggregates), and the
+// condition waits take their predicate only as a named object; a lambda written inside the
+// co_await does not compile:
+//     auto loaded = [op] { return op->isDone(); };
+//     co_await engine::WaitUntil{loaded};
+
 // Resume in the first frame (from the next one on) in which `condition` is true.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F& predicate) : condition(predicate) {}
+    template <class F>
+    WaitUntil(F&&) = delete;  // see above: bind the predicate to a local first
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     template <class P>
@@ -176,6 +187,10 @@ struct WaitUntil {
 
 // Resume in the first frame (from the next one on) in which `condition` is false.
 struct WaitWhile {
+    template <class F>
+    explicit WaitWhile(F& predicate) : condition(predicate) {}
+    template <class F>
+    WaitWhile(F&&) = delete;  // see WaitUntil
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
     template <class P>

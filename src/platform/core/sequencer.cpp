@@ -19,7 +19,9 @@ void Sequence::promise_type::unhandled_exception() noexcept {
 }
 
 namespace detail {
-double GameTimeNow(const SequenceState* s) { return s && s->sequencer ? s->sequencer->time().time : 0.0; }
+double GameTimeNow(const SequenceState* s) {
+    return s && s->sequencer ? s->sequencer->time().time : 0.0;
+}
 double RealTimeNow(const SequenceState* s) {
     return s && s->sequencer ? s->sequencer->time().unscaledTime : 0.0;
 }
@@ -94,11 +96,16 @@ bool Sequencer::Ready(const Slot& slot) const {
     const SequenceState& s = slot.state;
     if (s.lastStepFrame == time_.frameCount) return false;
     switch (s.wait.kind) {
-        case SequenceWait::Kind::NextFrame: return true;
-        case SequenceWait::Kind::GameTime: return time_.time >= s.wait.target;
-        case SequenceWait::Kind::RealTime: return time_.unscaledTime >= s.wait.target;
-        case SequenceWait::Kind::Until: return s.wait.condition && (*s.wait.condition)();
-        case SequenceWait::Kind::While: return !s.wait.condition || !(*s.wait.condition)();
+        case SequenceWait::Kind::NextFrame:
+            return true;
+        case SequenceWait::Kind::GameTime:
+            return time_.time >= s.wait.target;
+        case SequenceWait::Kind::RealTime:
+            return time_.unscaledTime >= s.wait.target;
+        case SequenceWait::Kind::Until:
+            return s.wait.condition && (*s.wait.condition)();
+        case SequenceWait::Kind::While:
+            return !s.wait.condition || !(*s.wait.condition)();
     }
     return true;
 }

@@ -64,12 +64,15 @@ LocalDateTime CivilFromUnixMillis(int64_t unixMillis, int utcOffsetMinutes) {
 }
 
 int64_t UnixSecondsFromCivil(const LocalDateTime& dt, int utcOffsetMinutes) {
-    const int64_t days = DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day));
+    const int64_t days =
+        DaysFromCivil(dt.year, static_cast<unsigned>(dt.month), static_cast<unsigned>(dt.day));
     return days * 86'400 + dt.hour * 3600 + dt.minute * 60 + dt.second -
            static_cast<int64_t>(utcOffsetMinutes) * 60;
 }
 
-int64_t SystemWallClock::UnixSeconds() const { return UnixMilliseconds() / 1000; }
+int64_t SystemWallClock::UnixSeconds() const {
+    return UnixMilliseconds() / 1000;
+}
 
 int64_t SystemWallClock::UnixMilliseconds() const {
     using namespace std::chrono;
@@ -92,6 +95,8 @@ LocalDateTime SystemWallClock::LocalNow() const {
     return dt;
 }
 
-LocalDateTime ManualWallClock::LocalNow() const { return CivilFromUnixMillis(millis_, offsetMinutes_); }
+LocalDateTime ManualWallClock::LocalNow() const {
+    return CivilFromUnixMillis(millis_, offsetMinutes_);
+}
 
 }  // namespace engine

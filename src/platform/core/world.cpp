@@ -1,7 +1,6 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
-
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/content/resources.hpp"
@@ -14,12 +13,16 @@ namespace {
 World* gCurrentWorld = nullptr;
 }
 
-World* World::Current() { return gCurrentWorld; }
+World* World::Current() {
+    return gCurrentWorld;
+}
 
 World::World() : World(Options{}) {}
 
 World::World(Options options)
-    : random_(options.seed), clock_(std::make_shared<SystemWallClock>()), sequencer_(std::make_unique<Sequencer>(time_)) {
+    : random_(options.seed),
+      clock_(std::make_shared<SystemWallClock>()),
+      sequencer_(std::make_unique<Sequencer>(time_)) {
     Scene& main = CreateScene("Main");
     activeScene_ = &main;
     resources_ = std::make_unique<Resources>(*this, options.contentDir);

@@ -3,10 +3,9 @@
 // event pump, or a test) before the frame's ticks run. Game code reads input only from here.
 
 #include <algorithm>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace engine {
 

@@ -33,6 +33,8 @@ public:
 // Kept in memory only: for tests, and when the data folder cannot be written.
 class MemoryPreferenceStore final : public IPreferenceStore {
 public:
+    using IPreferenceStore::GetInt;
+    using IPreferenceStore::GetString;
     std::optional<std::string> GetString(const std::string& key) const override;
     std::optional<int64_t> GetInt(const std::string& key) const override;
     bool SetString(const std::string& key, const std::string& value) override;
@@ -52,6 +54,8 @@ public:
     // Opens (creating if needed) the database; null with `error` set when it cannot.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path, std::string* error = nullptr);
     ~SqlitePreferenceStore() override;
+    using IPreferenceStore::GetInt;
+    using IPreferenceStore::GetString;
 
     std::optional<std::string> GetString(const std::string& key) const override;
     std::optional<int64_t> GetInt(const std::string& key) const override;

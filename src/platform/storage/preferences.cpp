@@ -9,7 +9,9 @@ std::shared_ptr<IPreferenceStore>& Slot() {
 }
 }  // namespace
 
-IPreferenceStore& Preferences() { return *Slot(); }
+IPreferenceStore& Preferences() {
+    return *Slot();
+}
 
 void SetPreferences(std::shared_ptr<IPreferenceStore> store) {
     Slot() = store ? std::move(store) : std::make_shared<MemoryPreferenceStore>();

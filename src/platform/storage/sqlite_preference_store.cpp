@@ -1,8 +1,7 @@
-#include "platform/storage/preference_store.hpp"
-
 #include <sqlite3.h>
 
 #include "platform/core/log.hpp"
+#include "platform/storage/preference_store.hpp"
 
 namespace engine {
 
@@ -40,29 +39,36 @@ void BindKey(sqlite3_stmt* s, int index, const std::string& key) {
 }
 }  // namespace
 
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path,
+                                                                   std::string* error) {
     auto impl = std::make_unique<Impl>();
-    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         if (error) *error = impl->db ? sqlite3_errmsg(impl->db) : "cannot open";
         return nullptr;
     }
     sqlite3_busy_timeout(impl->db, 2000);
     // WAL keeps each committed write whole across a kill; FULL sync survives power loss too.
-    const bool ok = impl->Run("PRAGMA journal_mode=WAL;") && impl->Run("PRAGMA synchronous=FULL;") &&
-                    impl->Run("CREATE TABLE IF NOT EXISTS text_values (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-                              "CREATE TABLE IF NOT EXISTS int_values (key TEXT PRIMARY KEY, value INTEGER NOT NULL);") &&
-                    impl->Prepare("SELECT value FROM text_values WHERE key = ?1;", &impl->getText) &&
-                    impl->Prepare("SELECT value FROM int_values WHERE key = ?1;", &impl->getInt) &&
-                    impl->Prepare("INSERT INTO text_values (key, value) VALUES (?1, ?2) "
-                                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-                                  &impl->setText) &&
-                    impl->Prepare("INSERT INTO int_values (key, value) VALUES (?1, ?2) "
-                                  "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
-                                  &impl->setInt) &&
-                    impl->Prepare("SELECT 1 FROM text_values WHERE key = ?1 UNION ALL "
-                                  "SELECT 1 FROM int_values WHERE key = ?1 LIMIT 1;",
-                                  &impl->has) &&
-                    impl->Prepare("DELETE FROM text_values WHERE key = ?1; ", &impl->del);
+    const bool ok =
+        impl->Run("PRAGMA journal_mode=WAL;") && impl->Run("PRAGMA synchronous=FULL;") &&
+        impl->Run(
+            "CREATE TABLE IF NOT EXISTS text_values (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS int_values (key TEXT PRIMARY KEY, value INTEGER NOT NULL);") &&
+        impl->Prepare("SELECT value FROM text_values WHERE key = ?1;", &impl->getText) &&
+        impl->Prepare("SELECT value FROM int_values WHERE key = ?1;", &impl->getInt) &&
+        impl->Prepare(
+            "INSERT INTO text_values (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+            &impl->setText) &&
+        impl->Prepare(
+            "INSERT INTO int_values (key, value) VALUES (?1, ?2) "
+            "ON CONFLICT(key) DO UPDATE SET value = excluded.value;",
+            &impl->setInt) &&
+        impl->Prepare(
+            "SELECT 1 FROM text_values WHERE key = ?1 UNION ALL "
+            "SELECT 1 FROM int_values WHERE key = ?1 LIMIT 1;",
+            &impl->has) &&
+        impl->Prepare("DELETE FROM text_values WHERE key = ?1; ", &impl->del);
     if (!ok) {
         if (error) *error = sqlite3_errmsg(impl->db);
         return nullptr;

@@ -1,0 +1,155 @@
+#include "economy/unit_number.hpp"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace Tollerby {
+
+const std::pair<double, std::string_view> UnitNumber::units[5] = {
+    {18.0, "b"}, {15.0, "a"}, {12.0, "T"}, {9.0, "B"}, {6.0, "M"}};
+
+namespace {
+
+std::optional<NumberCulture>& CultureSlot() {
+    static std::optional<NumberCulture> culture;
+    return culture;
+}
+
+// Powers of ten of the unit table, exact as doubles.
+double PowerOfTen(double power) {
+    return std::pow(10.0, power);
+}
+
+}  // namespace
+
+NumberCulture NumberCulture::FromUserLocale() {
+    NumberCulture culture;
+    // An empty name takes LC_ALL, LC_NUMERIC or LANG from the environment, as the user set them.
+    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+    if (loc == static_cast<locale_t>(0)) return culture;
+    const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+    const char* group = nl_langinfo_l(THOUSEP, loc);
+    if (radix && *radix) culture.decimalSeparator = radix;
+    if (group && *group) {
+        culture.groupSeparator = group;
+    } else {
+        // The locale groups nothing (the C locale): take the neutral separator that does not
+        // clash with the decimal one.
+        culture.groupSeparator = culture.decimalSeparator == "," ? "." : ",";
+    }
+    freelocale(loc);
+    return culture;
+}
+
+const NumberCulture& UnitNumber::Culture() {
+    auto& slot = CultureSlot();
+    if (!slot) slot = NumberCulture::FromUserLocale();
+    return *slot;
+}
+
+void UnitNumber::SetCulture(NumberCulture culture) {
+    CultureSlot() = std::move(culture);
+}
+
+std::string UnitNumber::FormatOptionalDecimals(double value, int maxDecimals) {
+    if (!std::isfinite(value) || value == 0.0) return {};
+    const bool negative = value < 0;
+    // Doubles are first cut to 15 significant digits, as number texts always were; the
+    // rounding below then works on those decimal digits, so 999.9995 rounds the way it reads.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits.push_back(*p);
+    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+
+    // Digits before the separator: exponent + 1. Keep those plus maxDecimals.
+    int keep = exponent + 1 + maxDecimals;
+    if (keep < 0) return {};
+    if (keep < static_cast<int>(digits.size())) {
+        const bool roundUp = digits[static_cast<size_t>(keep)] >= '5';  // half away from zero
+        digits.resize(static_cast<size_t>(keep));
+        if (roundUp) {
+            int i = keep - 1;
+            for (; i >= 0; --i) {
+                if (digits[static_cast<size_t>(i)] == '9') {
+                    digits[static_cast<size_t>(i)] = '0';
+                } else {
+                    ++digits[static_cast<size_t>(i)];
+                    break;
+                }
+            }
+            if (i < 0) {
+                digits.insert(digits.begin(), '1');
+                ++exponent;
+                ++keep;
+            }
+        }
+    }
+
+    const int intDigits = exponent + 1;
+    std::string integer, fraction;
+    for (int i = 0; i < intDigits; ++i)
+        integer.push_back(i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0');
+    for (int i = intDigits; i < intDigits + maxDecimals; ++i) {
+        if (i < 0) {
+            fraction.push_back('0');
+        } else {
+            fraction.push_back(i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0');
+        }
+    }
+    // "#" placeholders: no leading zeros, no trailing zeros, no trailing separator.
+    const size_t firstNonZero = integer.find_first_not_of('0');
+    integer = firstNonZero == std::string::npos ? std::string{} : integer.substr(firstNonZero);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+
+    std::string out;
+    if (negative && (!integer.empty() || !fraction.empty())) out.push_back('-');
+    out += integer;
+    if (!fraction.empty()) out += Culture().decimalSeparator + fraction;
+    return out;
+}
+
+std::string UnitNumber::ToUnitStringUsingUnfactored(double unfactor, std::string_view symbol) {
+    const int decimals = unfactor > 100.0 ? 1 : unfactor > 10.0 ? 2 : 3;
+    return FormatOptionalDecimals(unfactor, decimals) + std::string(symbol);
+}
+
+std::string UnitNumber::ToUnitString(int64_t n) {
+    return ToUnitString(static_cast<double>(n));
+}
+
+std::string UnitNumber::ToUnitString(double n) {
+    // No amount is infinite or not a number; such a value shows as nothing earned.
+    if (!std::isfinite(n)) return "0";
+    for (const auto& [power, unit] : units) {
+        const double scale = PowerOfTen(power);
+        if (n >= scale) return ToUnitStringUsingUnfactored(n / scale, unit);
+    }
+    if (n >= 10000.0) return ToUnitStringUsingUnfactored(n / 1000.0, "K");
+    if (n >= 1.0) return FormatOptionalDecimals(n, 0);
+    return "0";
+}
+
+std::string UnitNumber::ToGroupedString(int64_t n) {
+    // Through the unsigned magnitude, so the most negative value has a text too.
+    const bool negative = n < 0;
+    const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const std::string plain = std::to_string(magnitude);
+    const std::string& sep = Culture().groupSeparator;
+    std::string out;
+    if (negative) out.push_back('-');
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && (plain.size() - i) % 3 == 0) out += sep;
+        out.push_back(plain[i]);
+    }
+    return out;
+}
+
+}  // namespace Tollerby

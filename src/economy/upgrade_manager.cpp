@@ -1,0 +1,188 @@
+#include "economy/upgrade_manager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/core/log.hpp"
+
+namespace Tollerby {
+
+std::map<UpgradeKind, std::vector<int64_t>> UpgradeManager::Prices;
+std::map<InGameUpgradeKind, std::vector<int64_t>> UpgradeManager::InGamePrices;
+std::map<SupporterKind, std::vector<int64_t>> UpgradeManager::SupporterPrices;
+std::vector<int64_t> UpgradeManager::stationReward;
+std::vector<int64_t> UpgradeManager::timeAttackReward;
+std::vector<int64_t> UpgradeManager::progressReward;
+std::vector<int64_t> UpgradeManager::craftTimes;
+std::vector<int64_t> UpgradeManager::cleanTimes;
+std::vector<int64_t> UpgradeManager::buildTimes;
+
+namespace {
+
+const ICatalogueCounts* g_counts = nullptr;
+
+// A read outside a table answers 0 and says so once per table, so a gap in the authored data
+// shows up in the log without flooding it from per-frame callers.
+int64_t Entry(const std::vector<int64_t>& table, int64_t index, const std::string& name) {
+    if (index >= 0 && static_cast<size_t>(index) < table.size()) return table[static_cast<size_t>(index)];
+    static std::set<std::string> reported;
+    if (reported.insert(name).second)
+        engine::log::Error("upgrade table {} has no entry {} (it holds {}); using 0", name, index,
+                           table.size());
+    return 0;
+}
+
+template <class K>
+int64_t PriceEntry(const std::map<K, std::vector<int64_t>>& prices, K kind, int32_t level,
+                   const char* group) {
+    static const std::vector<int64_t> none;
+    auto it = prices.find(kind);
+    return Entry(it != prices.end() ? it->second : none, level,
+                 std::string(group) + "." + std::string(KindName(kind)));
+}
+
+template <class K>
+int32_t LastIndex(const std::map<K, std::vector<int64_t>>& prices, K kind) {
+    auto it = prices.find(kind);
+    return it == prices.end() ? -1 : static_cast<int32_t>(it->second.size()) - 1;
+}
+
+// Clamp to [0, max]; with no table (max < 0) there is no bound, and the level is kept.
+int32_t ClampTo(int32_t level, int32_t max) {
+    if (max < 0) return std::max(level, 0);
+    return std::clamp(level, 0, max);
+}
+
+}  // namespace
+
+int32_t DefaultCatalogueCounts::TierCount() const {
+    const auto it = UpgradeManager::Prices.find(UpgradeKind::WorkerTier);
+    return it == UpgradeManager::Prices.end() || it->second.empty() ? 1
+                                                                    : static_cast<int32_t>(it->second.size());
+}
+
+void UpgradeManager::ClearTables() {
+    Prices.clear();
+    InGamePrices.clear();
+    SupporterPrices.clear();
+    stationReward.clear();
+    timeAttackReward.clear();
+    progressReward.clear();
+    craftTimes.clear();
+    cleanTimes.clear();
+    buildTimes.clear();
+}
+
+void UpgradeManager::SetCounts(const ICatalogueCounts* counts) {
+    g_counts = counts;
+}
+
+const ICatalogueCounts& UpgradeManager::Counts() {
+    static const DefaultCatalogueCounts defaults;
+    return g_counts ? *g_counts : defaults;
+}
+
+int64_t UpgradeManager::GetPrice(UpgradeKind kind, int32_t level) {
+    return PriceEntry(Prices, kind, level, "Prices");
+}
+int64_t UpgradeManager::GetPrice(InGameUpgradeKind kind, int32_t level) {
+    return PriceEntry(InGamePrices, kind, level, "InGamePrices");
+}
+int64_t UpgradeManager::GetPrice(SupporterKind kind, int32_t level) {
+    return PriceEntry(SupporterPrices, kind, level, "SupporterPrices");
+}
+
+float UpgradeManager::GetValue(UpgradeKind kind, int32_t level) {
+    switch (kind) {
+        case UpgradeKind::OfflineEarning:
+            // Computed in float as authored: 2^level, times 1000, plus 500, over an hour.
+            return (std::pow(2.0f, static_cast<float>(level)) * 1000.0f + 500.0f) / 3600.0f;
+        case UpgradeKind::UnitIncome:
+            return static_cast<float>(level + 10);
+        default:
+            return -1.0f;
+    }
+}
+
+float UpgradeManager::GetValue(InGameUpgradeKind kind, int32_t level) {
+    switch (kind) {
+        case InGameUpgradeKind::WorkerSpeed:
+            return static_cast<float>(level) * 0.2f + 7.0f;
+        case InGameUpgradeKind::WorkerCount:
+            return static_cast<float>(level + 1);
+        default:
+            return -1.0f;
+    }
+}
+
+float UpgradeManager::GetPackageInterval(int32_t /*level*/) {
+    return 3.0f;
+}
+int32_t UpgradeManager::GetPackageUnitCount(int32_t level) {
+    return level + 2;
+}
+int32_t UpgradeManager::GetPackageCapacity(int32_t level) {
+    return level / 3 + 1;
+}
+
+int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, UpgradeKind kind) {
+    switch (kind) {
+        case UpgradeKind::Station:
+            return Counts().StationLength() - 1;
+        case UpgradeKind::TrainSelect:
+            return 1;
+        case UpgradeKind::WorkerTier:
+            return Counts().TierCount() - 1;
+        default:
+            return LastIndex(Prices, kind);
+    }
+}
+
+int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, InGameUpgradeKind kind) {
+    return LastIndex(InGamePrices, kind);
+}
+
+int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, SupporterKind kind) {
+    return LastIndex(SupporterPrices, kind);
+}
+
+int32_t UpgradeManager::ClampLevel(UpgradeKind kind, int32_t level) {
+    if (kind == UpgradeKind::Station || kind == UpgradeKind::WorkerTier) return level;
+    return ClampTo(level, GetMaxLevel(kind));
+}
+
+int32_t UpgradeManager::ClampLevel(InGameUpgradeKind kind, int32_t level) {
+    return ClampTo(level, GetMaxLevel(kind));
+}
+
+int32_t UpgradeManager::GetBiomeIndex(const Game* /*game*/, int32_t level) {
+    const int32_t biomes = Counts().BiomeCount();
+    if (biomes <= 0) return 0;
+    // Station indices are never negative; a negative one still lands inside the biome list.
+    const int32_t index = (level / BiomeIndexMod) % biomes;
+    return index < 0 ? index + biomes : index;
+}
+
+void UpgradeManager::GetWorkerTimesOfWorkerTier(int32_t tier, int32_t station, float& craft, float& clean,
+                                                float& build) {
+    craft = static_cast<float>(Entry(craftTimes, station, "craftTimes")) * 0.01f + 0.8f -
+            0.02f * static_cast<float>(tier);
+    clean = static_cast<float>(Entry(cleanTimes, station, "cleanTimes")) * 0.01f + 0.4f;
+    build = 0.8f;
+}
+
+int64_t UpgradeManager::GetRewardOfStation(int32_t station) {
+    return Entry(stationReward, station, "stationReward");
+}
+
+int64_t UpgradeManager::GetRewardOfTimeAttack(int32_t station) {
+    return Entry(timeAttackReward, station, "timeAttackReward");
+}
+
+int64_t UpgradeManager::GetRewardOfProgress(int32_t index) {
+    return Entry(progressReward, index, "progressReward");
+}
+
+}  // namespace Tollerby

@@ -1,0 +1,82 @@
+// Runs the real executable headless, as a player's machine or CI would.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+GameRun RunGame(const std::string& args) {
+    const std::string cmd = std::string(RAMBLEWICK_BINARY_PATH) + " " + args + " 2>&1";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string FreshDir(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("ramblewick-run-" + std::to_string(getpid())) / name;
+    fs::remove_all(dir);
+    return dir.string();
+}
+
+size_t Count(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+}  // namespace
+
+TEST(HeadlessRun, BootsTheBaseSceneAndLoadsTheGameScenes) {
+    const std::string data = FreshDir("boot");
+    const GameRun r = RunGame("--headless --frames 120 --seed 7 --data-dir " + data);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("LOADTEST: Wait On Start frame:1 "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("LOADTEST: Completely Load Scene:Game"), std::string::npos);
+    EXPECT_NE(r.output.find("LOADTEST: Completely Load Scene:Ui"), std::string::npos);
+    EXPECT_EQ(Count(r.output, "error:"), 0u) << r.output;
+    EXPECT_TRUE(fs::exists(fs::path(data) / "preferences.sqlite3"));
+    EXPECT_TRUE(fs::exists(fs::path(data) / "ramblewick.log"));
+}
+
+TEST(HeadlessRun, AnUnwritableDataFolderIsReportedOnceAndTheGameGoesOn) {
+    const std::string parent = FreshDir("readonly");
+    fs::create_directories(parent);
+    const std::string blocker = parent + "/file";
+    FILE* f = std::fopen(blocker.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    // A folder below a plain file can never be created, even by root.
+    const GameRun r = RunGame("--headless --frames 60 --data-dir " + blocker + "/data");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "is not writable"), 1u) << r.output;
+    EXPECT_NE(r.output.find(blocker + "/data"), std::string::npos) << "the message names the folder";
+}
+
+TEST(HeadlessRun, HelpAndVersion) {
+    const GameRun help = RunGame("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--frames", "--seed", "--data-dir", "--version"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    const GameRun version = RunGame("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("ramblewick "), std::string::npos);
+    const GameRun bad = RunGame("--frames banana");
+    EXPECT_NE(bad.exitCode, 0);
+}

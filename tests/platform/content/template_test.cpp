@@ -1,0 +1,108 @@
+#include "platform/content/template.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/content/component_registry.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+
+struct TestLink : engine::Component {
+    float speed = 0.0f;
+    std::string label;
+    std::vector<std::string> tags;
+    engine::Ref<TestLink> other;
+    engine::Ref<engine::SceneObject> buddy;
+};
+
+engine::ComponentRegistry& Registry() {
+    static engine::ComponentRegistry r;
+    static bool done = false;
+    if (!done) {
+        r.Register<TestLink>("TestLink")
+            .Field("speed", &TestLink::speed)
+            .Field("label", &TestLink::label)
+            .Field("tags", &TestLink::tags)
+            .Field("other", &TestLink::other)
+            .Field("buddy", &TestLink::buddy);
+        done = true;
+    }
+    return r;
+}
+
+struct TemplateFixture : ::testing::Test {
+    engine::World world{engine::World::Options{1, std::string(RAMBLEWICK_TEST_FIXTURES_DIR) + "/content"}};
+    engine::SceneObject* Make(const std::string& path) {
+        const engine::Template* t = world.resources().LoadTemplate(path);
+        if (!t) return nullptr;
+        engine::InstantiateOptions opt;
+        opt.registry = &Registry();
+        return engine::Instantiate(world, *t, opt);
+    }
+    void SetUp() override { engine::log::SetConsoleOutput(false); }
+    void TearDown() override { engine::log::SetConsoleOutput(true); }
+};
+
+}  // namespace
+
+TEST_F(TemplateFixture, NestedChildrenAndCrossReferencesResolvePerInstance) {
+    engine::SceneObject* first = Make("Prefab/Crane");
+    engine::SceneObject* second = Make("Prefab/Crane");
+    ASSERT_TRUE(first && second);
+    for (engine::SceneObject* crane : {first, second}) {
+        auto* link = crane->GetComponent<TestLink>();
+        ASSERT_NE(link, nullptr);
+        EXPECT_FLOAT_EQ(link->speed, 2.5f);
+        EXPECT_EQ(link->tags, (std::vector<std::string>{"a", "b"}));
+        engine::SceneObject* hook = crane->Find("Arm/Hook");
+        ASSERT_NE(hook, nullptr);
+        EXPECT_FALSE(hook->activeSelf());
+        // References point inside their own instance, never into the other one.
+        EXPECT_EQ(link->other.get(), hook->GetComponent<TestLink>());
+        EXPECT_EQ(link->buddy.get(), crane->Find("Arm"));
+        EXPECT_EQ(crane->Find("Arm")->GetComponent<TestLink>()->other.get(), link);
+        // A nested template keeps its own reference root and takes the outer overrides.
+        engine::SceneObject* wheel = crane->Find("FrontWheel");
+        ASSERT_NE(wheel, nullptr);
+        EXPECT_EQ(wheel->GetComponent<TestLink>()->other.get(), nullptr)
+            << "Hub has no TestLink, so the typed reference stays empty";
+        EXPECT_FLOAT_EQ(wheel->transform().localPosition().z, 1.0f);
+    }
+    EXPECT_NE(first->GetComponent<TestLink>()->other.get(), second->GetComponent<TestLink>()->other.get());
+    EXPECT_FLOAT_EQ(first->transform().position().y, 2.0f);
+    EXPECT_NEAR(first->Find("Arm")->transform().localEulerAngles().y, 90.0f, 1e-3);
+}
+
+TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkipped) {
+    struct Case {
+        std::string path;
+        std::vector<std::string> expected;  // fragments, one error line each
+    };
+    const std::vector<Case> cases = {
+        {"Prefab/DoesNotExist", {"Prefab/DoesNotExist.json: file not found"}},
+        {"Prefab/Malformed", {"Prefab/Malformed.json: line 1, column"}},
+        {"Prefab/Broken",
+         {"Broken.json: /components/0: unknown component type 'NoSuchType'",
+          "Broken.json: /components/1/speed: expected a number",
+          "Broken.json: /components/1/nosuchfield: 'TestLink' has no field 'nosuchfield'",
+          "Broken.json: /components/1/other: no object at 'Missing/Child'"}},
+        {"../outside", {"not a relative path inside the content folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::log::Capture capture;
+        engine::SceneObject* o = Make(c.path);
+        const auto lines = capture.lines();
+        ASSERT_EQ(lines.size(), c.expected.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].level, engine::log::Level::Error);
+            EXPECT_NE(lines[i].text.find(c.expected[i]), std::string::npos) << lines[i].text;
+        }
+        if (c.path == "Prefab/Broken") {
+            ASSERT_NE(o, nullptr) << "the object itself is still made";
+            EXPECT_EQ(o->GetComponent<TestLink>()->label, "ok") << "good fields of a bad component are kept";
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/random.hpp"
+#include "platform/core/wall_clock.hpp"
+
+TEST(Random, SameSeedSameNumbersAndRangesHoldTheirEnds) {
+    engine::Random a(42), b(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    engine::Random r(1);
+    bool sawLow = false, sawHigh = false;
+    for (int i = 0; i < 5000; ++i) {
+        const int v = r.Range(3, 6);
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 6) << "the upper end of the integer range is excluded";
+        sawLow |= v == 3;
+        sawHigh |= v == 5;
+        const float f = r.Range(-1.0f, 2.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 2.0f);
+        const glm::vec2 p = r.OnUnitCircle();
+        EXPECT_NEAR(p.x * p.x + p.y * p.y, 1.0f, 1e-4f);
+    }
+    EXPECT_TRUE(sawLow && sawHigh);
+    EXPECT_EQ(r.Range(5, 5), 5) << "an empty range gives its start";
+}
+
+TEST(WallClock, CivilDatesRoundTripAcrossZonesAndLeapDays) {
+    struct Case {
+        int64_t unix;
+        int offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, "1970-01-01 00:00:00"},          {951782400, 0, "2000-02-29 00:00:00"},
+        {1798761599, 0, "2026-12-31 23:59:59"}, {1798761599, 60, "2027-01-01 00:59:59"},
+        {-1, 0, "1969-12-31 23:59:59"},
+    };
+    for (const Case& c : cases) {
+        const engine::LocalDateTime dt = engine::CivilFromUnixMillis(c.unix * 1000, c.offset);
+        EXPECT_EQ(dt.ToText(), c.text);
+        EXPECT_EQ(engine::UnixSecondsFromCivil(dt, c.offset), c.unix);
+        engine::LocalDateTime parsed;
+        ASSERT_TRUE(engine::LocalDateTime::FromText(c.text, parsed));
+        EXPECT_EQ(parsed.ToText(), c.text);
+    }
+    engine::LocalDateTime dt;
+    EXPECT_FALSE(engine::LocalDateTime::FromText("2026-13-01 00:00:00", dt));
+    EXPECT_FALSE(engine::LocalDateTime::FromText("yesterday", dt));
+}

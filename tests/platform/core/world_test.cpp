@@ -1,0 +1,160 @@
+#include "platform/core/world.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/recording_component.hpp"
+
+using testing_support::AddRecorder;
+using testing_support::Journal;
+using testing_support::Recorder;
+
+namespace {
+constexpr double kDt = 1.0 / 60.0;
+
+// Recorder attached after construction misses its own Awake/OnEnable in the journal, so these
+// tests attach the journal through a subclass that is set up before AddComponent returns.
+struct Journaled : Recorder {
+    static Journal* next;
+    Journaled() {
+        journal = next;
+        tag = "c";
+    }
+};
+Journal* Journaled::next = nullptr;
+}  // namespace
+
+TEST(WorldLifecycle, CallsArriveInFrameOrder) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    engine::World world;
+    Journaled::next = &j;
+    auto& o = world.CreateObject("a");
+    o.AddComponent<Journaled>();
+    EXPECT_EQ(j, (Journal{"c:Awake", "c:OnEnable"}));  // at once, on add
+
+    world.Frame(kDt);
+    world.Frame(kDt);
+    EXPECT_EQ(j, (Journal{"c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate", "c:Update",
+                          "c:LateUpdate"}));
+
+    j.clear();
+    world.Destroy(&o);
+    EXPECT_TRUE(j.empty()) << "destruction waits for the end of the frame";
+    world.Frame(kDt);
+    // A pending object gets no further ticks; then it is disabled and destroyed.
+    EXPECT_EQ(j, (Journal{"c:OnDisable", "c:OnDestroy"}));
+}
+
+TEST(WorldLifecycle, ObjectsCreatedInsideATickStartNextFrameAndDestroyedOnesStopTicking) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    engine::World world;
+    auto& spawner = world.CreateObject("spawner");
+    auto& s = AddRecorder(spawner, j, "spawner");
+    auto& victim = world.CreateObject("victim");
+    AddRecorder(victim, j, "victim");
+    engine::SceneObject* spawned = nullptr;
+    s.onUpdate = [&](Recorder&) {
+        if (spawned) return;
+        spawned = &world.CreateObject("child", &spawner);
+        AddRecorder(*spawned, j, "child");
+        world.Destroy(&victim);
+    };
+    world.Frame(kDt);  // both start; spawner spawns and destroys the victim during its Update
+    // The victim was enabled after the spawner, so it would tick after it: it must not.
+    Journal frame1(j.begin(), j.end());
+    EXPECT_EQ(std::count(frame1.begin(), frame1.end(), "victim:Update"), 0);
+    EXPECT_EQ(std::count(frame1.begin(), frame1.end(), "child:Update"), 0)
+        << "new objects tick from the next frame";
+    EXPECT_NE(std::find(frame1.begin(), frame1.end(), "victim:OnDestroy"), frame1.end());
+
+    j.clear();
+    world.Frame(kDt);
+    EXPECT_EQ(j, (Journal{"child:Start", "spawner:Update", "child:Update", "spawner:LateUpdate",
+                          "child:LateUpdate"}))
+        << "Starts run before the frame's Updates; ticks follow the order components were enabled";
+}
+
+TEST(WorldLifecycle, RefReadsEmptyOnceTheTargetIsDestroyed) {
+    engine::World world;
+    auto& o = world.CreateObject("a");
+    auto& c = o.AddComponent<Recorder>();
+    engine::Ref<engine::SceneObject> obj(&o);
+    engine::Ref<Recorder> comp(&c);
+    world.Destroy(&o);
+    EXPECT_TRUE(obj) << "still there until the frame ends";
+    world.Frame(kDt);
+    EXPECT_FALSE(obj);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(comp.get(), nullptr);
+}
+
+TEST(WorldLifecycle, DeactivationPropagatesAndActivationCallsAwakeOnce) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& child = world.CreateObject("child", &root);
+    child.SetActive(false);
+    AddRecorder(child, j, "child");
+    EXPECT_TRUE(j.empty()) << "no Awake on an inactive object";
+    child.SetActive(true);
+    EXPECT_EQ(j, (Journal{"child:Awake", "child:OnEnable"}));
+    j.clear();
+    root.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    root.SetActive(true);
+    EXPECT_EQ(j, (Journal{"child:OnDisable", "child:OnEnable"}));
+}
+
+TEST(WorldLifecycle, ChangingTheTreeDuringAnActivationWalkIsAppliedAfterTheWalk) {
+    Journal j;  // outlives the world, whose teardown still reports OnDisable/OnDestroy
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& a = world.CreateObject("a", &root);
+    auto& b = world.CreateObject("b", &root);
+    AddRecorder(b, j, "b");
+    auto& ra = AddRecorder(a, j, "a");
+    root.SetActive(false);
+    j.clear();
+    // While root activates, a's OnEnable deactivates its sibling b: the walk must not be
+    // disturbed; b is switched off right after it.
+    ra.onEnable = [&](Recorder&) { b.SetActive(false); };
+    root.SetActive(true);
+    EXPECT_EQ(j, (Journal{"a:OnEnable", "b:OnEnable", "b:OnDisable"}));
+    EXPECT_FALSE(b.activeSelf());
+}
+
+TEST(WorldScenes, FindByPathAndMoveBetweenScenes) {
+    engine::World world;
+    auto& root = world.CreateObject("Root");
+    auto& mid = world.CreateObject("Mid", &root);
+    world.CreateObject("Leaf", &mid);
+    EXPECT_EQ(world.Find("Root/Mid/Leaf"), root.Find("Mid/Leaf"));
+    EXPECT_EQ(root.Find("Mid/Leaf")->path(), "Root/Mid/Leaf");
+    EXPECT_EQ(root.Find("Mid/Nope"), nullptr);
+
+    engine::Scene& other = world.CreateScene("Other");
+    world.MoveToScene(root, other);
+    EXPECT_EQ(root.scene(), &other);
+    EXPECT_EQ(mid.scene(), &other) << "a root keeps its children";
+    EXPECT_EQ(other.Find("Root/Mid/Leaf"), root.Find("Mid/Leaf"));
+
+    world.UnloadScene(other);
+    world.Frame(kDt);
+    EXPECT_EQ(world.Find("Root"), nullptr);
+}
+
+TEST(WorldScenes, ReparentingKeepsTheWorldPose) {
+    engine::World world;
+    auto& a = world.CreateObject("a");
+    a.transform().SetLocalPosition({10, 0, 0});
+    a.transform().SetLocalEulerAngles({0, 90, 0});
+    auto& b = world.CreateObject("b");
+    b.transform().SetPosition({10, 0, 5});
+    b.SetParent(&a, true);
+    const glm::vec3 p = b.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    // A child may not become its own ancestor's parent.
+    a.SetParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+}
