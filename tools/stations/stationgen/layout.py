@@ -88,8 +88,14 @@ class Site:
         if c:
             cl = c["length"]
             cx0 = -(cl // 2)
-            canopy_y = ph + c.get("height", 3 if storeys > 1 else 2)
-            parts.canopy(g, cx0, cx0 + cl - 1, 1, pd - 1, ph, canopy_y, c.get("every", 3), c.get("kind", "flat"))
+            canopy_y = ph + c.get("height", 3)
+            spans = [(cx0, cx0 + cl - 1)]
+            if c.get("sides", storeys == 1):
+                # Beside a low building, not in front of it: its front stays in view.
+                spans = [(cx0, min(cx0 + cl - 1, group_x0 - 2)), (max(cx0, group_x1 + 2), cx0 + cl - 1)]
+            for a, b in spans:
+                if b - a >= 1:
+                    parts.canopy(g, a, b, 1, pd - 1, ph, canopy_y, c.get("every", 3), c.get("kind", "flat"))
 
         if d.get("arcade"):
             parts.arcade(g, hx0, hx1, pd - 1, ph)

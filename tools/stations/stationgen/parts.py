@@ -117,6 +117,37 @@ def gable_roof(g, x0, x1, z0, z1, y, overhang=1, ends="Wall", overhang_x=None):
     return y + k
 
 
+def gable_roof_z(g, x0, x1, z0, z1, y, overhang=1):
+    """Ridge along z, from the track backwards: the gable end, a wall triangle with a small
+    window, faces the platform."""
+    cx = (x0 + x1) // 2
+    k = 0
+    while True:
+        xl = x0 - overhang + k
+        xr = x1 + overhang - k
+        if xl > xr:
+            break
+        yy = y + k
+        role = slope_roles(g, k)
+        for z in range(z0 - overhang, z1 + overhang + 1):
+            if xl == xr:
+                g.put(xl, yy, z, "Block_Half", role)
+                continue
+            g.put(xl, yy, z, "Block_Slope", role, yaw=FACE_LEFT)
+            g.put(xr, yy, z, "Block_Slope", role, yaw=FACE_RIGHT)
+            if z0 <= z <= z1:
+                for x in range(max(xl + 1, x0), min(xr - 1, x1) + 1):
+                    if z in (z0, z1):
+                        if k == 1 and x == cx and z == z0 and xr - xl >= 4:
+                            g.put(x, yy, z, "Block_Window", "Frame", "Glass", yaw=FACE_FRONT)
+                        else:
+                            g.cube(x, yy, z, "Wall")
+                    else:
+                        g.cube(x, yy, z, "RoofDark")
+        k += 1
+    return y + k
+
+
 def hip_roof(g, x0, x1, z0, z1, y, overhang=1, finial=True):
     """Slopes on all four sides, corners where they meet, shrinking course by course."""
     k = 0
@@ -170,15 +201,20 @@ def flat_roof(g, x0, x1, z0, z1, y, crenellated=True):
             if x not in (x0, x1) and z not in (z0, z1):
                 continue
             corner = x in (x0, x1) and z in (z0, z1)
-            if crenellated and not corner and (x + z) % 2 == 1:
-                continue
-            g.cube(x, y + 1, z, "Trim" if corner else "Wall")
+            if corner:
+                g.cube(x, y + 1, z, "Trim")
+            elif crenellated and (x + z) % 3 == 0:
+                g.cube(x, y + 1, z, "Wall")
+            else:
+                g.put(x, y + 1, z, "Block_Half", "Wall")
     return y + 2
 
 
 def roof(g, kind, x0, x1, z0, z1, y, overhang=1):
     if kind == "gable":
         return gable_roof(g, x0, x1, z0, z1, y, overhang)
+    if kind == "front_gable":
+        return gable_roof_z(g, x0, x1, z0, z1, y, overhang)
     if kind == "hip":
         return hip_roof(g, x0, x1, z0, z1, y, overhang, finial=False)
     if kind == "flat":
@@ -253,7 +289,7 @@ def canopy(g, x0, x1, z_front, z_back, floor, y, every, kind="flat"):
     for x in xs:
         for yy in range(floor, y):
             g.put(x, yy, z_front, "Block_Pillar", column)
-    covering = g.palette.styled("canopy", "Roof")
+    covering = "Canopy"
     if kind == "gable":
         return gable_roof(g, x0, x1, z_front - 1, z_back, y, overhang=0, ends="RoofDark", overhang_x=0)
     for x in range(x0, x1 + 1):
@@ -297,7 +333,7 @@ def post_sign(g, x0, x1, z, floor):
         g.put(x, floor + 2, z, "Block_Sign", "Sign", "Letter")
 
 
-def chimney(g, x, z, height=2):
+def chimney(g, x, z, height=1):
     top = g.top(x, z)
     if top < 0:
         return
