@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the station templates content/Prefab/stations/<name>.json from stations.toml and
-palettes.toml. Edit a station's few lines there and run this again; commit both.
+palettes.toml, and the block models only stations use (content/Models/Block_*.json, from
+stationgen/models.py). Edit a station's few lines there and run this again; commit both.
 
     python3 tools/stations/generate.py            # write every template
     python3 tools/stations/generate.py --check    # exit 1 if a written template is stale
@@ -17,9 +18,12 @@ sys.path.insert(0, str(HERE))
 
 from stationgen.layout import Site  # noqa: E402
 from stationgen.palette import Palette  # noqa: E402
-from stationgen.writer import template_text  # noqa: E402
+from stationgen.models import STATION_MODELS  # noqa: E402
+from stationgen.writer import model_text, template_text  # noqa: E402
 
-OUT = HERE.parent.parent / "content" / "Prefab" / "stations"
+CONTENT = HERE.parent.parent / "content"
+OUT = CONTENT / "Prefab" / "stations"
+MODELS = CONTENT / "Models"
 
 
 def load():
@@ -35,7 +39,7 @@ def main():
     args = ap.parse_args()
     stations, palettes = load()
     OUT.mkdir(parents=True, exist_ok=True)
-    stale = []
+    stale, report = [], []
     for desc in stations:
         name = desc["name"]
         if args.only and name != args.only:
@@ -47,13 +51,23 @@ def main():
         for b in site.g.cells.values():
             shapes[b.mesh] = shapes.get(b.mesh, 0) + 1
         cubes = shapes.get("Block_Cube", 0)
-        print(f"{name:10s} {desc.get('title', ''):24s} {len(site.g.cells):5d} blocks ({cubes} cubes)")
+        report.append(f"{name:10s} {desc.get('title', ''):24s} {len(site.g.cells):5d} blocks ({cubes} cubes)")
         if args.check:
             if not path.exists() or path.read_text() != text:
                 stale.append(name)
         else:
             path.write_text(text)
-    print("names:", ", ".join(f'"{d["name"]}"' for d in stations))
+    if not args.only:
+        MODELS.mkdir(parents=True, exist_ok=True)
+        for name, m in STATION_MODELS.items():
+            path, text = MODELS / f"{name}.json", model_text(m)
+            if args.check:
+                if not path.exists() or path.read_text() != text:
+                    stale.append(name)
+            else:
+                path.write_text(text)
+    report.append("names: " + ", ".join(f'"{d["name"]}"' for d in stations))
+    print("\n".join(report))
     if stale:
         print("stale (run generate.py):", ", ".join(stale))
         return 1

@@ -18,7 +18,7 @@ import zlib
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
-from stationgen.shapes import SHAPES  # noqa: E402
+from stationgen.models import ALL_MODELS  # noqa: E402
 
 CONTENT = HERE.parent.parent / "content" / "Prefab" / "stations"
 GROUND = {"Meadow": "#8cc26b", "Tundra": "#e6eef3", "Desert": "#e6bf86"}
@@ -42,6 +42,98 @@ def cross(a, b):
 
 def dot(a, b):
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+# ---- model geometry, as the game's model loader builds it ------------------------------------
+
+
+def rot_x(v, a):
+    c, s_ = math.cos(a), math.sin(a)
+    return (v[0], v[1] * c - v[2] * s_, v[1] * s_ + v[2] * c)
+
+
+def rot_y(v, a):
+    c, s_ = math.cos(a), math.sin(a)
+    return (v[0] * c + v[2] * s_, v[1], -v[0] * s_ + v[2] * c)
+
+
+def rot_z(v, a):
+    c, s_ = math.cos(a), math.sin(a)
+    return (v[0] * c - v[1] * s_, v[0] * s_ + v[1] * c, v[2])
+
+
+def euler(v, deg):
+    """Degrees applied z first, then x, then y."""
+    x, y, z = (math.radians(d) for d in deg)
+    return rot_y(rot_x(rot_z(v, z), x), y)
+
+
+def part_polygons(p):
+    h = [c * 0.5 for c in p.get("size", [1, 1, 1])]
+    x, y, z = h
+    shape = p.get("shape", "box")
+    omit = set(p.get("omit", []))
+    polys = []
+    if shape == "box":
+        faces = {
+            "right": [(x, -y, z), (x, -y, -z), (x, y, -z), (x, y, z)],
+            "left": [(-x, -y, -z), (-x, -y, z), (-x, y, z), (-x, y, -z)],
+            "top": [(-x, y, z), (x, y, z), (x, y, -z), (-x, y, -z)],
+            "bottom": [(-x, -y, -z), (x, -y, -z), (x, -y, z), (-x, -y, z)],
+            "front": [(-x, -y, z), (x, -y, z), (x, y, z), (-x, y, z)],
+            "back": [(x, -y, -z), (-x, -y, -z), (-x, y, -z), (x, y, -z)],
+        }
+        polys = [f for k, f in faces.items() if k not in omit]
+    elif shape == "wedge":
+        faces = {
+            "bottom": [(-x, -y, -z), (x, -y, -z), (x, -y, z), (-x, -y, z)],
+            "back": [(x, -y, -z), (-x, -y, -z), (-x, y, -z), (x, y, -z)],
+            "top": [(-x, -y, z), (x, -y, z), (x, y, -z), (-x, y, -z)],
+            "right": [(x, -y, z), (x, -y, -z), (x, y, -z)],
+            "left": [(-x, -y, -z), (-x, -y, z), (-x, y, -z)],
+        }
+        polys = [f for k, f in faces.items() if k not in omit]
+    elif shape in ("cylinder", "cone", "pyramid"):
+        segs, off, hx, hz = p.get("segments", 8), 0.0, x, z
+        if shape == "pyramid":
+            segs, off, hx, hz = 4, math.pi / 4, x * math.sqrt(2), z * math.sqrt(2)
+        ring = lambda a, yy: (math.cos(a) * hx, yy, -math.sin(a) * hz)
+        step = 2 * math.pi / segs
+        for i in range(segs):
+            a0, a1 = off + step * i, off + step * (i + 1)
+            b0, b1 = ring(a0, -y), ring(a1, -y)
+            if shape == "cylinder":
+                polys.append([b0, b1, ring(a1, y), ring(a0, y)])
+                if "top" not in omit:
+                    polys.append([(0, y, 0), ring(a0, y), ring(a1, y)])
+            else:
+                polys.append([b0, b1, (0, y, 0)])
+            if "bottom" not in omit:
+                polys.append([(0, -y, 0), b1, b0])
+    elif shape == "sphere":
+        segs = p.get("segments", 8)
+        rings = max(2, segs // 2)
+
+        def pt(r, sg):
+            th, ph = math.pi * r / rings, 2 * math.pi * sg / segs
+            return (math.sin(th) * math.cos(ph) * x, math.cos(th) * y, -math.sin(th) * math.sin(ph) * z)
+
+        for r in range(rings):
+            for sg in range(segs):
+                a, b, c, d = pt(r, sg), pt(r, sg + 1), pt(r + 1, sg + 1), pt(r + 1, sg)
+                polys.append([a, d, c] if r == 0 else [a, d, b] if r == rings - 1 else [a, d, c, b])
+    centre, rotation = p.get("center", [0, 0, 0]), p.get("rotation", [0, 0, 0])
+    out = []
+    for poly in polys:
+        pts = [euler(v, rotation) for v in poly]
+        out.append([(v[0] + centre[0], v[1] + centre[1], v[2] + centre[2]) for v in pts])
+    return out
+
+
+MODEL_POLYGONS = {
+    name: [(part.get("subMesh", 0), poly) for part in m["parts"] for poly in part_polygons(part)]
+    for name, m in ALL_MODELS.items()
+}
 
 
 class Canvas:
@@ -181,20 +273,24 @@ def main():
     for rz in (zt - 0.7, zt + 0.7):
         draw([(x0, 0.12, rz - 0.06), (x0, 0.12, rz + 0.06), (x1, 0.12, rz + 0.06), (x1, 0.12, rz - 0.06)], (90, 95, 105), 0.9)
 
-    dirs = {(0, 0, -1): (0, 0, -1), (0, 0, 1): (0, 0, 1), (-1, 0, 0): (-1, 0, 0), (1, 0, 0): (1, 0, 0), (0, 1, 0): (0, 1, 0), (0, -1, 0): (0, -1, 0)}
     for mesh, mats, (px, py, pz), yawdeg in blocks:
         cy, sy_ = math.cos(math.radians(yawdeg)), math.sin(math.radians(yawdeg))
         cell = (round(px), round(py - 0.5), round(pz))
-        for slot, poly in SHAPES[mesh]():
-            pts = [(px + x * cy + z * sy_, py + y, pz - x * sy_ + z * cy) for (x, y, z) in poly]
-            if mesh in FULL and slot == 0:
-                n = norm(cross(tuple(pts[1][i] - pts[0][i] for i in range(3)), tuple(pts[2][i] - pts[0][i] for i in range(3))))
-                key = tuple(int(round(c)) for c in n)
-                if key in dirs:
-                    nb = (cell[0] + key[0], cell[1] + key[1], cell[2] + key[2])
-                    if cells.get(nb) in FULL:
-                        continue
-            draw(pts, colours.get(mats[min(slot, len(mats) - 1)], (255, 0, 255)))
+        for slot, poly in MODEL_POLYGONS[mesh]:
+            pts = [(x * cy + z * sy_, y, -x * sy_ + z * cy) for (x, y, z) in poly]
+            # A face flat on the cell's side, against a full neighbour, is never seen.
+            hidden = False
+            for axis in range(3):
+                for sign in (-1, 1):
+                    if all(abs(v[axis] - 0.5 * sign) < 1e-4 for v in pts):
+                        step = [0, 0, 0]
+                        step[axis] = sign
+                        nb = (cell[0] + step[0], cell[1] + step[1], cell[2] + step[2])
+                        hidden = hidden or cells.get(nb) in FULL
+            if hidden:
+                continue
+            world = [(px + x, py + y, pz + z) for (x, y, z) in pts]
+            draw(world, colours.get(mats[min(slot, len(mats) - 1)], (255, 0, 255)))
 
     out = args.out or f"{args.name}.png"
     canvas.save_png(out)

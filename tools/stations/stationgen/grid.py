@@ -3,25 +3,7 @@
 from dataclasses import dataclass
 
 
-# Shapes and how many materials (sub-meshes) each takes; README.md describes them.
-SHAPES = {
-    "Block_Cube": 1,
-    "Block_Slope": 1,
-    "Block_SlopeCorner": 1,
-    "Block_SlopeInner": 1,
-    "Block_Half": 1,
-    "Block_Stair": 1,
-    "Block_Pillar": 1,
-    "Block_Arch": 1,
-    "Block_Window": 2,
-    "Block_Post": 1,
-    "Block_Lamp": 2,
-    "Block_Clock": 3,
-    "Block_Sign": 2,
-    "Block_Fence": 1,
-    "Block_Bench": 2,
-    "Block_Planter": 2,
-}
+from .models import SLOTS as SHAPES
 
 
 @dataclass(frozen=True)

@@ -1,9 +1,9 @@
 """The building parts of a station. Each draws into a Grid; coordinates are cells (x across,
 y up, z from the track backwards). Facing: the station's front looks towards -z, the track.
 
-Yaw conventions of the shapes (README.md): at yaw 0 a slope's high side is +z (it falls towards
-the front), a slope corner's high corner is +x+z, a stair rises towards +z, and windows, clocks,
-signs and benches face -z. Yaw 90 turns +z into +x."""
+Yaw conventions here (models.py): at yaw 0 a slope falls towards the front (-z), a slope corner
+falls towards the front and the left (-x), a stair rises
+towards +z, and windows, clocks, signs and benches face -z. Yaw 90 turns +z into +x."""
 
 # Yaw that makes a face look outwards from each side of a rectangle.
 FACE_FRONT, FACE_LEFT, FACE_BACK, FACE_RIGHT = 0, 90, 180, 270
@@ -158,8 +158,12 @@ def hip_roof(g, x0, x1, z0, z1, y, overhang=1, finial=True):
             break
         yy = y + k
         role = slope_roles(g, k)
+        if ax0 == ax1 and az0 == az1:
+            g.put(ax0, yy, az0, "Block_Spire", role)
+            k += 1
+            break
         if ax0 == ax1 or az0 == az1:
-            # The ridge (or the apex): a row of caps.
+            # The ridge: a row of caps.
             for x in range(ax0, ax1 + 1):
                 for z in range(az0, az1 + 1):
                     g.put(x, yy, z, "Block_Half", role)
@@ -170,14 +174,7 @@ def hip_roof(g, x0, x1, z0, z1, y, overhang=1, finial=True):
                 on_x = x in (ax0, ax1)
                 on_z = z in (az0, az1)
                 if on_x and on_z:
-                    if x == ax0 and z == az0:
-                        yaw = 0
-                    elif x == ax0:
-                        yaw = 90
-                    elif z == az1:
-                        yaw = 180
-                    else:
-                        yaw = 270
+                    yaw = {(ax0, az0): 0, (ax0, az1): 90, (ax1, az1): 180, (ax1, az0): 270}[(x, z)]
                     g.put(x, yy, z, "Block_SlopeCorner", role, yaw=yaw)
                 elif on_z:
                     g.put(x, yy, z, "Block_Slope", role, yaw=FACE_FRONT if z == az0 else FACE_BACK)
@@ -274,7 +271,7 @@ def tower(g, x0, z0, size, base, height, kind, door=True):
         # A flat top with a parapet and a small roof on four pillars.
         g.fill(x0, x1, top, top, z0, z1, "RoofFlat")
         for x, z in ((x0, z0), (x1, z0), (x0, z1), (x1, z1)):
-            g.put(x, top + 1, z, "Block_Pillar", "Trim")
+            g.put(x, top + 1, z, "Block_Column", "Trim")
         return hip_roof(g, x0, x1, z0, z1, top + 2, overhang=0)
     raise ValueError(f"unknown tower roof {kind}")
 
@@ -288,7 +285,7 @@ def canopy(g, x0, x1, z_front, z_back, floor, y, every, kind="flat"):
         xs.append(x1)
     for x in xs:
         for yy in range(floor, y):
-            g.put(x, yy, z_front, "Block_Pillar", column)
+            g.put(x, yy, z_front, "Block_Column", column)
     covering = "Canopy"
     if kind == "gable":
         return gable_roof(g, x0, x1, z_front - 1, z_back, y, overhang=0, ends="RoofDark", overhang_x=0)
@@ -347,7 +344,7 @@ def arcade(g, x0, x1, z, floor):
     """A colonnade: pillars under a row of arches, a flat top with a crenellated lip."""
     for x in range(x0, x1 + 1):
         if (x - x0) % 2 == 0:
-            g.put(x, floor, z, "Block_Pillar", "Trim")
+            g.put(x, floor, z, "Block_Column", "Trim")
         g.put(x, floor + 1, z, "Block_Arch", "Wall", yaw=FACE_FRONT)
         g.cube(x, floor + 2, z, g.palette.styled("band", "Trim"))
         if (x - x0) % 2 == 0:

@@ -2,6 +2,8 @@
 
 import json
 
+from .models import YAW_OFFSET
+
 SHORT = {"Block_Cube": "Cube"}
 
 
@@ -14,8 +16,9 @@ def block_json(cell, block):
     x, y, z = cell
     shape = SHORT.get(block.mesh, block.mesh.replace("Block_", ""))
     node = {"name": f"{shape}_{x}_{y}_{z}", "position": [_num(x), _num(y + 0.5), _num(z)]}
-    if block.yaw:
-        node["rotation"] = [0, block.yaw, 0]
+    yaw = (block.yaw + YAW_OFFSET.get(block.mesh, 0)) % 360
+    if yaw:
+        node["rotation"] = [0, yaw, 0]
     node["components"] = [
         {"type": "MeshFilter", "meshName": block.mesh},
         {"type": "MeshRenderer", "materials": list(block.materials)},
@@ -51,6 +54,19 @@ def template_text(name, site):
     points = [{"name": f"Confetti{i}", "position": [_num(p[0]), _num(p[1]), _num(p[2])]} for i, p in enumerate(site.confetti)]
     lines.append(",\n".join("      " + dump(p) for p in points))
     lines.append("    ]}")
+    lines.append("  ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
+def model_text(m):
+    """A model file: one part per line."""
+    head = {k: v for k, v in m.items() if k != "parts"}
+    lines = ["{"]
+    for k, v in head.items():
+        lines.append(f"  {json.dumps(k)}: {json.dumps(v)},")
+    lines.append('  "parts": [')
+    lines.append(",\n".join("    " + json.dumps(p, separators=(", ", ": ")) for p in m["parts"]))
     lines.append("  ]")
     lines.append("}")
     return "\n".join(lines) + "\n"
