@@ -11,7 +11,9 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/notify/file_notification_service.hpp"
+#include "platform/services/desktop_services.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/window/windowed_run.hpp"
 
 namespace {
 
@@ -45,6 +47,7 @@ int RunGame(const AppOptions& options) {
     engine::SetPreferences(engine::OpenDataFolder(folder));
     engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
     engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
+    const auto services = engine::services::StartDesktopServices(folder.writable ? folder.path : std::string());
 
     Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
 
@@ -69,9 +72,8 @@ int RunGame(const AppOptions& options) {
     engine::FrameDriver driver(world);
     if (options.headless) {
         driver.RunFrames(options.frames >= 0 ? options.frames : 600);
-    } else {
-        engine::log::Error("this build has no window yet; run with --headless");
-        return 2;
+    } else if (const int code = engine::RunWindowed(world, driver, {options.frames, options.screenshotPath, folder.path})) {
+        return code;
     }
     world.NotifyApplicationQuit();
     engine::Preferences().Save();

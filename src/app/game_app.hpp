@@ -9,6 +9,7 @@ struct AppOptions {
     std::string dataDir;
     std::string contentDir;
     int64_t startUnixSeconds = -1;
+    std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
 };
 
 // Boots the base scene and runs the frame driver; returns the process exit code.

@@ -10,6 +10,8 @@
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/gfx/gfx_components.hpp"
+#include "services/services_components.hpp"
 
 namespace Tollerby {
 
@@ -33,8 +35,10 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
 }  // namespace
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterGfxComponents(registry);
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterServicesComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterJourneyComponents(registry);
 }

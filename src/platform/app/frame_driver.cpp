@@ -1,5 +1,8 @@
 #include "platform/app/frame_driver.hpp"
 
+#include <algorithm>
+
+#include "platform/core/frame_rate.hpp"
 #include "platform/core/world.hpp"
 
 namespace engine {
@@ -25,7 +28,7 @@ void FrameDriver::RunWindowed(IFrameHost& host, const std::function<bool()>& sto
         host.Present(world_);
         if (stop && stop()) break;
         const double spent = host.Now() - now;
-        const double wait = host.MinFrameSeconds() - spent;
+        const double wait = std::max(host.MinFrameSeconds(), TargetFrameSeconds()) - spent;
         if (wait > 0.0) host.SleepSeconds(wait);
     }
 }

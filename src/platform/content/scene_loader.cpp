@@ -3,6 +3,7 @@
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/persistent_scene.hpp"
 #include "platform/core/world.hpp"
 
 namespace engine {
@@ -42,7 +43,8 @@ Scene* SceneLoader::LoadScene(const std::string& name, bool additive) {
         return nullptr;
     }
     if (!additive)
-        for (size_t i = 0; i < world_.sceneCount(); ++i) world_.UnloadScene(world_.sceneAt(i));
+        for (size_t i = 0; i < world_.sceneCount(); ++i)
+            if (!IsPersistentScene(world_.sceneAt(i))) world_.UnloadScene(world_.sceneAt(i));
     std::string error;
     auto json = ReadJsonFile(world_.resources().FileFor(ScenePath(name)), &error);
     Scene* scene = Activate(name, json, error);

@@ -1,0 +1,108 @@
+#include "platform/gfx/camera.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/gfx/screen.hpp"
+
+namespace engine {
+namespace {
+// Enabled cameras in the order they were enabled; entries go empty when a camera is destroyed.
+std::vector<Ref<Camera>>& EnabledCameras() {
+    static std::vector<Ref<Camera>> cameras;
+    return cameras;
+}
+}  // namespace
+
+int Camera::pixelWidth() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+}
+
+glm::mat4 Camera::viewMatrix() const {
+    // The camera looks along +z of its transform; the GL view space looks along -z, so flip
+    // x and z (a half turn about y) after the inverse of the camera's pose.
+    const Transform& t = transform();
+    const glm::mat4 rotTrans = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, -1.0f));
+    return flip * glm::inverse(rotTrans);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    const float a = aspect();
+    if (orthographic) {
+        const float h = orthographicSize;
+        return glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 view = viewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = projectionMatrix() * view;
+    const float w = clip.w != 0.0f ? clip.w : 1e-7f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const Ray ray = ViewportPointToRay({viewport.x, viewport.y});
+    // Walk along the ray until the view-axis distance equals z.
+    const glm::vec3 forward = transform().forward();
+    const float along = glm::dot(ray.direction, forward);
+    const glm::vec3 start = ray.origin;
+    const float startDepth = glm::dot(start - transform().position(), forward);
+    return start + ray.direction * ((viewport.z - startDepth) / (along != 0.0f ? along : 1e-7f));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint({screen.x / static_cast<float>(pixelWidth()),
+                                 screen.y / static_cast<float>(pixelHeight()), screen.z});
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+    const glm::mat4 inv = glm::inverse(viewProjectionMatrix());
+    const glm::vec2 ndc = viewport * 2.0f - 1.0f;
+    glm::vec4 nearP = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 farP = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    nearP /= nearP.w;
+    farP /= farP.w;
+    return Ray(glm::vec3(nearP), glm::vec3(farP) - glm::vec3(nearP));
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
+    return ViewportPointToRay(
+        {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
+}
+
+void Camera::OnEnable() {
+    EnabledCameras().emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& list = EnabledCameras();
+    std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
+}
+
+Camera* Camera::main(const World& world) {
+    for (const Ref<Camera>& ref : EnabledCameras())
+        if (Camera* c = ref.get(); c && c->isMain && &c->world() == &world && c->isActiveAndEnabled())
+            return c;
+    return nullptr;
+}
+
+Camera* Camera::main() {
+    const World* w = World::Current();
+    return w ? main(*w) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,527 @@
+#include "platform/gfx/renderer.hpp"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
+
+#include "platform/content/resources.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/gfx/camera.hpp"
+#include "platform/gfx/frustum.hpp"
+#include "platform/gfx/gfx_assets.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/particle_system.hpp"
+#include "platform/gfx/render_registry.hpp"
+#include "platform/gfx/screen.hpp"
+
+namespace engine {
+namespace {
+
+// Used when a program's files are missing or do not compile: loud magenta, so whatever wears
+// it is noticed, and simple enough to compile anywhere.
+const char* const kFallbackVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * u_model * vec4(a_position, 1.0); }
+)";
+const char* const kFallbackFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+)";
+
+std::map<const World*, Renderer*>& Attached() {
+    static std::map<const World*, Renderer*> attached;
+    return attached;
+}
+
+GpuVertex Vertex(const glm::vec3& p, const glm::vec2& uv, const glm::vec4& color, float style,
+                 const glm::vec3& n = {0.0f, 1.0f, 0.0f}) {
+    GpuVertex v;
+    v.position = p;
+    v.normal = n;
+    v.color = PackColor(color);
+    v.uv = uv;
+    v.occlusion = style;
+    return v;
+}
+
+void Quad(std::vector<GpuVertex>& vs, std::vector<uint32_t>& is, const GpuVertex& a, const GpuVertex& b,
+          const GpuVertex& c, const GpuVertex& d) {
+    const uint32_t base = static_cast<uint32_t>(vs.size());
+    vs.insert(vs.end(), {a, b, c, d});
+    is.insert(is.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+}  // namespace
+
+Renderer::Renderer(World& world, std::unique_ptr<IRenderDevice> device)
+    : Renderer(world, std::move(device), Settings{}) {}
+
+Renderer::Renderer(World& world, std::unique_ptr<IRenderDevice> device, Settings settings)
+    : world_(world),
+      device_(device ? std::move(device) : std::make_unique<NullRenderDevice>()),
+      settings_(settings),
+      batcher_(*device_, settings.cullHiddenFaces && settings.mergeStatic,
+               settings.cameraAlwaysAbove && settings.mergeStatic),
+      assets_(GfxAssets::For(world.resources().contentDir())) {
+    skyMesh_ = device_->CreateMesh();
+    shadowMesh_ = device_->CreateMesh();
+    effectsMesh_ = device_->CreateMesh();
+    uiMesh_ = device_->CreateMesh();
+}
+
+Renderer::~Renderer() {
+    Detach();
+    for (auto& [k, m] : meshes_) device_->DestroyMesh(m.handle);
+    for (auto& [k, t] : textures_) device_->DestroyTexture(t.handle);
+    for (GpuHandle h : {skyMesh_, shadowMesh_, effectsMesh_, uiMesh_}) device_->DestroyMesh(h);
+}
+
+void Renderer::Attach() {
+    if (hookId_) return;
+    hookId_ = world_.AddFrameHook(FramePhase::Render, [this](World&) { Render(); });
+    Attached()[&world_] = this;
+}
+
+void Renderer::Detach() {
+    if (!hookId_) return;
+    world_.RemoveFrameHook(hookId_);
+    hookId_ = 0;
+    auto it = Attached().find(&world_);
+    if (it != Attached().end() && it->second == this) Attached().erase(it);
+}
+
+Renderer* Renderer::Of(const World& world) {
+    auto it = Attached().find(&world);
+    return it != Attached().end() ? it->second : nullptr;
+}
+
+int Renderer::width() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+}
+int Renderer::height() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+}
+
+GpuHandle Renderer::ProgramFor(const std::string& name) {
+    auto it = programs_.find(name);
+    if (it != programs_.end()) return it->second;
+    std::string vs, fs, error;
+    GpuHandle handle = 0;
+    const std::string prelude = device_->shaderPrelude();
+    if (assets_.ShaderSources(name, vs, fs, error)) {
+        handle = device_->CreateProgram(prelude + vs, prelude + fs, error);
+        if (!handle) error = assets_.contentDir() + "/Shaders/" + name + ": " + error;
+    }
+    if (!handle) {
+        log::Error("shader {} failed: {}; drawing with the stand-in", name, error);
+        std::string builtInError;
+        handle = name == "Fallback" ? device_->CreateProgram(prelude + kFallbackVertex,
+                                                             prelude + kFallbackFragment, builtInError)
+                                    : ProgramFor("Fallback");
+    }
+    programs_[name] = handle;
+    return handle;
+}
+
+GpuHandle Renderer::ProgramForMaterial(const Material& material) {
+    const std::string& shader = material.shaderName();
+    auto it = programs_.find("@" + shader);
+    if (it != programs_.end()) return it->second;
+    std::string program = assets_.ProgramFor(shader);
+    if (program.empty()) {
+        log::Error("material \"{}\" asks for the unknown shader \"{}\"; drawing it with the stand-in",
+                   material.name, shader);
+        program = "Fallback";
+    }
+    const GpuHandle h = ProgramFor(program);
+    programs_["@" + shader] = h;
+    return h;
+}
+
+const Renderer::GpuMeshEntry* Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return nullptr;
+    GpuMeshEntry& e = meshes_[mesh.get()];
+    if (e.handle && e.version == mesh->version() && !e.mesh.expired()) return &e;
+    if (!e.handle) e.handle = device_->CreateMesh();
+    e.mesh = mesh;
+    e.version = mesh->version();
+    std::vector<GpuVertex> vs(mesh->vertices.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+        vs[i].position = mesh->vertices[i];
+        vs[i].normal = i < mesh->normals.size() ? mesh->normals[i] : glm::vec3(0, 1, 0);
+        vs[i].color = PackColor(i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f));
+        vs[i].uv = i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f);
+        vs[i].occlusion = i < mesh->occlusion.size() ? mesh->occlusion[i] : 1.0f;
+    }
+    std::vector<uint32_t> is;
+    e.ranges.clear();
+    for (const auto& sub : mesh->subMeshes) {
+        e.ranges.emplace_back(static_cast<uint32_t>(is.size()), static_cast<uint32_t>(sub.size()));
+        is.insert(is.end(), sub.begin(), sub.end());
+    }
+    device_->UploadMesh(e.handle, vs, is, false);
+    return &e;
+}
+
+GpuHandle Renderer::TextureFor(const std::shared_ptr<const Texture2D>& image) {
+    if (!image) return 0;
+    TextureEntry& e = textures_[image.get()];
+    if (e.handle && e.version == image->version && !e.image.expired()) return e.handle;
+    e.handle = device_->UploadTexture(e.handle, *image);
+    e.image = image;
+    e.version = image->version;
+    return e.handle;
+}
+
+void Renderer::ForgetStaleMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.mesh.expired()) {
+            device_->DestroyMesh(it->second.handle);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.image.expired()) {
+            device_->DestroyTexture(it->second.handle);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Render() {
+    const FrameStats before = device_->stats;
+    frameWidth_ = width();
+    frameHeight_ = height();
+    Camera* camera = Camera::main(world_);
+    frame_ = FrameUniforms{};
+    frameMaterials_.clear();
+    frame_.viewport = {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
+    frame_.time = static_cast<float>(world_.time().time);
+    const RenderRegistry& registry = RenderRegistry::Of(world_);
+    frame_.lightDirection = glm::normalize(glm::vec3(-0.45f, -1.0f, -0.35f));
+    registry.lights.ForEach([&](Light& l) {
+        if (!l.isActiveAndEnabled()) return;
+        frame_.lightDirection = glm::normalize(l.transform().forward());
+        frame_.lightColor = l.color * l.intensity;
+    });
+    if (camera) {
+        frame_.viewProjection = camera->viewProjectionMatrix();
+        frame_.cameraPosition = camera->transform().position();
+        frame_.cameraForward = camera->transform().forward();
+        frame_.skyTop = camera->skyTopColor;
+        frame_.skyHorizon = camera->skyHorizonColor;
+        frame_.skyBottom = camera->skyBottomColor;
+        frame_.fog = {camera->fogStart, camera->fogEnd};
+    } else {
+        const Camera defaults;
+        frame_.skyTop = defaults.skyTopColor;
+        frame_.skyHorizon = defaults.skyHorizonColor;
+        frame_.skyBottom = defaults.skyBottomColor;
+    }
+    device_->BeginFrame(frameWidth_, frameHeight_, frame_);
+    if (camera) {
+        const Frustum frustum(frame_.viewProjection);
+        if (settings_.mergeStatic) DrawStatic(frustum);
+        DrawMoving(frustum, camera);
+        DrawSky();
+        DrawShadows();
+        for (const DrawCall& c : transparent_) device_->Draw(c);
+        DrawEffects(*camera);
+    } else {
+        DrawSky();
+    }
+    if (uiProvider_)
+        if (const ui::DrawList* list = uiProvider_()) DrawUi(*list);
+    if (++frameCount_ % 120 == 0) ForgetStaleMeshes();
+    frameDrawn_ = true;
+    lastStats_.drawCalls = device_->stats.drawCalls - before.drawCalls;
+    lastStats_.triangles = device_->stats.triangles - before.triangles;
+    lastStats_.meshUploads = device_->stats.meshUploads - before.meshUploads;
+}
+
+void Renderer::DrawSky() {
+    // Horizontal bands over the screen at the far plane, coloured per vertex: drawn after the
+    // opaque geometry, they fill only what nothing else covered, at the cost of a plain fill.
+    constexpr int kRows = 10;
+    constexpr float kHorizon = 0.35f;
+    auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    std::vector<GpuVertex> vs;
+    std::vector<uint32_t> is;
+    for (int i = 0; i <= kRows; ++i) {
+        const float t = static_cast<float>(i) / kRows;
+        const glm::vec4 c = t < kHorizon ? glm::mix(frame_.skyBottom, frame_.skyHorizon, smooth(t / kHorizon))
+                                         : glm::mix(frame_.skyHorizon, frame_.skyTop,
+                                                    smooth((t - kHorizon) / (1.0f - kHorizon)));
+        const float y = t * 2.0f - 1.0f;
+        vs.push_back(Vertex({-1.0f, y, 1.0f}, {0, t}, c, 1));
+        vs.push_back(Vertex({1.0f, y, 1.0f}, {1, t}, c, 1));
+        if (i < kRows) {
+            const uint32_t b = static_cast<uint32_t>(i * 2);
+            is.insert(is.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
+        }
+    }
+    device_->UploadMesh(skyMesh_, vs, is, true);
+    DrawCall c;
+    c.program = ProgramFor("Sky");
+    c.mesh = skyMesh_;
+    c.indexCount = static_cast<uint32_t>(is.size());
+    c.depthWrite = false;
+    c.cullBackFaces = false;
+    device_->Draw(c);
+}
+
+void Renderer::DrawStatic(const Frustum& frustum) {
+    batcher_.Sync(RenderRegistry::Of(world_));
+    auto& uniforms = frameMaterials_;
+    // Nearest first (by the far side of each chunk), so the depth test rejects hidden pixels
+    // before they are shaded; the ground, the farthest-reaching batch, comes last.
+    struct Entry {
+        float depth;
+        const StaticBatcher::Batch* batch;
+    };
+    std::vector<Entry> order;
+    const glm::vec3 forward = frame_.cameraForward;
+    batcher_.ForEachBatch([&](const StaticBatcher::Batch& b, const Bounds& bounds) {
+        if (settings_.frustumCulling && !frustum.Intersects(bounds)) return;
+        const float far = glm::dot(bounds.center - frame_.cameraPosition, forward) +
+                          glm::dot(bounds.extents, glm::abs(forward));
+        order.push_back({far, &b});
+    });
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    for (const Entry& e : order) {
+        const StaticBatcher::Batch& b = *e.batch;
+        auto [it, fresh] = uniforms.try_emplace(b.material.get());
+        if (fresh) it->second = MaterialUniforms::From(*b.material);
+        DrawCall c;
+        c.program = ProgramForMaterial(*b.material);
+        c.mesh = b.mesh;
+        c.indexCount = b.indexCount;
+        c.material = &it->second;
+        c.materialKey = b.material.get();
+        c.materialVersion = b.material->version();
+        c.texture = TextureFor(b.material->GetTexture("_MainTex"));
+        device_->Draw(c);
+    }
+}
+
+void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
+    (void)camera;
+    struct Item {
+        GpuHandle program;
+        const Material* material;
+        DrawCall call;
+    };
+    std::vector<Item> items;
+    auto& uniforms = frameMaterials_;
+    transparent_.clear();
+    shadows_.clear();
+    RenderRegistry::Of(world_).meshRenderers.ForEach([&](MeshRenderer& r) {
+        if (r.isStatic && settings_.mergeStatic) return;
+        MeshFilter* f = r.filter();
+        if (!f || !f->sharedMesh()) return;
+        const Bounds b = r.bounds();
+        if (!r.isStatic && r.contactShadow)
+            shadows_.push_back(
+                {{b.center.x, b.min().y + 0.02f, b.center.z}, std::max(b.extents.x, b.extents.z) * 1.15f});
+        if (settings_.frustumCulling && !frustum.Intersects(b)) return;
+        const GpuMeshEntry* gpu = Upload(f->sharedMesh());
+        if (!gpu) return;
+        const glm::mat4& model = r.transform().localToWorldMatrix();
+        for (size_t s = 0; s < gpu->ranges.size(); ++s) {
+            if (!gpu->ranges[s].second) continue;
+            const MaterialPtr mat = r.MaterialFor(s);
+            auto [it, fresh] = uniforms.try_emplace(mat.get());
+            if (fresh) it->second = MaterialUniforms::From(*mat);
+            Item item{ProgramForMaterial(*mat), mat.get(), {}};
+            DrawCall& c = item.call;
+            c.program = item.program;
+            c.mesh = gpu->handle;
+            c.firstIndex = gpu->ranges[s].first;
+            c.indexCount = gpu->ranges[s].second;
+            c.model = model;
+            c.material = &it->second;
+            c.materialKey = mat.get();
+            c.materialVersion = mat->version();
+            c.texture = TextureFor(mat->GetTexture("_MainTex"));
+            if (mat->transparent) {
+                c.blend = BlendMode::Alpha;
+                c.depthWrite = false;
+            }
+            items.push_back(item);
+        }
+    });
+    // Opaque first, then transparent; within each, by program then material to save switches.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        const bool ta = a.call.blend != BlendMode::Opaque, tb = b.call.blend != BlendMode::Opaque;
+        if (ta != tb) return tb;
+        if (a.program != b.program) return a.program < b.program;
+        return a.material < b.material;
+    });
+    for (const Item& item : items) {
+        if (item.call.blend == BlendMode::Opaque)
+            device_->Draw(item.call);
+        else
+            transparent_.push_back(item.call);
+    }
+}
+
+void Renderer::DrawShadows() {
+    if (shadows_.empty()) return;
+    std::vector<GpuVertex> vs;
+    std::vector<uint32_t> is;
+    for (const ShadowCaster& s : shadows_) {
+        const float r = s.radius;
+        const glm::vec4 c(1.0f);
+        Quad(vs, is, Vertex(s.center + glm::vec3(-r, 0, r), {-1, -1}, c, 0),
+             Vertex(s.center + glm::vec3(r, 0, r), {1, -1}, c, 0),
+             Vertex(s.center + glm::vec3(r, 0, -r), {1, 1}, c, 0),
+             Vertex(s.center + glm::vec3(-r, 0, -r), {-1, 1}, c, 0));
+    }
+    device_->UploadMesh(shadowMesh_, vs, is, true);
+    DrawCall c;
+    c.program = ProgramFor("Shadow");
+    c.mesh = shadowMesh_;
+    c.indexCount = static_cast<uint32_t>(is.size());
+    c.blend = BlendMode::Alpha;
+    c.depthWrite = false;
+    c.cullBackFaces = false;
+    device_->Draw(c);
+}
+
+void Renderer::DrawEffects(const Camera& camera) {
+    const RenderRegistry& registry = RenderRegistry::Of(world_);
+    if (!registry.particleSystems.size() && !registry.trails.size()) return;
+    // Screen right and up in world space: the first two rows of the view matrix.
+    const glm::mat4 view = camera.viewMatrix();
+    const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    const glm::vec3 camPos = camera.transform().position();
+    std::vector<GpuVertex> vs;
+    std::vector<uint32_t> is;
+    registry.particleSystems.ForEach([&](ParticleSystem& ps) {
+        const float style = static_cast<float>(ps.particleStyle);
+        for (const Particle& p : ps.particles()) {
+            const float h = ps.SizeOf(p) * 0.5f;
+            if (h <= 0.0f) continue;
+            const glm::vec4 col = ps.ColorOf(p);
+            const float cs = std::cos(p.spin) * h, sn = std::sin(p.spin) * h;
+            const glm::vec3 ax = right * cs + up * sn, ay = up * cs - right * sn;
+            Quad(vs, is, Vertex(p.position - ax - ay, {0, 0}, col, style),
+                 Vertex(p.position + ax - ay, {1, 0}, col, style),
+                 Vertex(p.position + ax + ay, {1, 1}, col, style),
+                 Vertex(p.position - ax + ay, {0, 1}, col, style));
+        }
+    });
+    registry.trails.ForEach([&](TrailRenderer& t) {
+        std::vector<TrailRenderer::Point> pts = t.points();
+        if (pts.empty()) return;
+        pts.push_back({t.head(), t.now()});
+        if (pts.size() < 2) return;
+        const float life = std::max(1e-3f, t.time);
+        auto side = [&](size_t i) {
+            const glm::vec3 dir =
+                pts[std::min(i + 1, pts.size() - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+            glm::vec3 s = glm::cross(dir, camPos - pts[i].position);
+            const float len = glm::length(s);
+            return len > 1e-6f ? s / len : right;
+        };
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const float a0 = std::clamp((t.now() - pts[i].birth) / life, 0.0f, 1.0f);
+            const float a1 = std::clamp((t.now() - pts[i + 1].birth) / life, 0.0f, 1.0f);
+            const float w0 = (t.endWidth + (t.startWidth - t.endWidth) * (1.0f - a0)) * 0.5f;
+            const float w1 = (t.endWidth + (t.startWidth - t.endWidth) * (1.0f - a1)) * 0.5f;
+            const glm::vec4 c0 = t.endColor + (t.startColor - t.endColor) * (1.0f - a0);
+            const glm::vec4 c1 = t.endColor + (t.startColor - t.endColor) * (1.0f - a1);
+            const glm::vec3 s0 = side(i) * w0, s1 = side(i + 1) * w1;
+            Quad(vs, is, Vertex(pts[i].position - s0, {0.5f, 0}, c0, 1),
+                 Vertex(pts[i + 1].position - s1, {0.5f, 0}, c1, 1),
+                 Vertex(pts[i + 1].position + s1, {0.5f, 1}, c1, 1),
+                 Vertex(pts[i].position + s0, {0.5f, 1}, c0, 1));
+        }
+    });
+    if (is.empty()) return;
+    device_->UploadMesh(effectsMesh_, vs, is, true);
+    DrawCall c;
+    c.program = ProgramFor("Particle");
+    c.mesh = effectsMesh_;
+    c.indexCount = static_cast<uint32_t>(is.size());
+    c.blend = BlendMode::Alpha;
+    c.depthWrite = false;
+    c.cullBackFaces = false;
+    device_->Draw(c);
+}
+
+void Renderer::DrawUi(const ui::DrawList& list) {
+    if (list.commands.empty() || list.indices.empty()) return;
+    std::vector<GpuVertex> vs(list.vertices.size());
+    for (size_t i = 0; i < vs.size(); ++i) {
+        const ui::DrawVertex& d = list.vertices[i];
+        vs[i] = Vertex({d.position, 0.0f}, d.uv, d.color, 1);
+    }
+    device_->UploadMesh(uiMesh_, vs, list.indices, true);
+    const GpuHandle program = ProgramFor("Ui");
+    for (const ui::DrawCommand& cmd : list.commands) {
+        if (!cmd.indexCount || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
+        DrawCall c;
+        c.program = program;
+        c.mesh = uiMesh_;
+        c.firstIndex = cmd.firstIndex;
+        c.indexCount = cmd.indexCount;
+        c.texture = TextureFor(cmd.texture);
+        c.blend = BlendMode::Alpha;
+        c.depthTest = false;
+        c.depthWrite = false;
+        c.cullBackFaces = false;
+        if (cmd.clip) {
+            c.scissor = true;
+            c.scissorRect = glm::ivec4(
+                static_cast<int>(std::floor(cmd.clipRect.x)), static_cast<int>(std::floor(cmd.clipRect.y)),
+                static_cast<int>(std::ceil(cmd.clipRect.z)), static_cast<int>(std::ceil(cmd.clipRect.w)));
+        }
+        device_->Draw(c);
+    }
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    w = frameWidth_;
+    h = frameHeight_;
+    if (!frameDrawn_) return false;
+    return device_->ReadPixels(w, h, rgba);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadPixels(rgba, w, h)) {
+        log::Error(
+            "no screenshot written to {}: {}", path,
+            device_->isNull() ? "nothing is drawn without graphics" : "the frame could not be read back");
+        return false;
+    }
+    // PNG rows run top to bottom; the frame's run bottom to top.
+    const size_t stride = static_cast<size_t>(w) * 4;
+    std::vector<uint8_t> flipped(rgba.size());
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&rgba[static_cast<size_t>(h - 1 - y) * stride], stride,
+                    &flipped[static_cast<size_t>(y) * stride]);
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride))) {
+        log::Error("no screenshot written to {}: the file could not be written", path);
+        return false;
+    }
+    log::Info("screenshot written to {} ({}x{})", path, w, h);
+    return true;
+}
+
+}  // namespace engine

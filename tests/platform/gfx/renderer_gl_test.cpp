@@ -1,0 +1,254 @@
+// Drawing tests on a real GL context (llvmpipe offscreen here).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "gl_test_window.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/gfx/camera.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/renderer.hpp"
+#include "platform/gfx/screen.hpp"
+#include "platform/gfx/showcase_scene.hpp"
+
+namespace engine {
+namespace {
+
+using testing::PixelAt;
+
+// RAMBLEWICK_SHOWCASE_PNG=path writes the showcase frame, drawn at 1280x720, for a look at it.
+class RendererGlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string problem;
+        if (std::getenv("RAMBLEWICK_SHOWCASE_PNG")) kWidth = 1280, kHeight = 720;
+        window_ = testing::OpenTestWindow(kWidth, kHeight, problem);
+        if (!window_) GTEST_SKIP() << "no GL here: " << problem;
+        auto device = window_->CreateDevice(problem);
+        if (device->isNull()) GTEST_SKIP() << "no usable GL: " << problem;
+        world_ = std::make_unique<World>();
+        renderer_ = std::make_unique<Renderer>(*world_, std::move(device));
+        renderer_->Attach();
+    }
+    void TearDown() override {
+        renderer_.reset();
+        world_.reset();
+        window_.reset();
+    }
+    std::vector<uint8_t> Frame() {
+        world_->Frame(1.0 / 60.0);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer_->ReadPixels(px, w, h));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return px;
+    }
+
+    int kWidth = 480, kHeight = 270;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(RendererGlTest, ShowcaseSceneIsDrawnWithTheBlockColourAtABlocksScreenPoint) {
+    ShowcaseOptions options;
+    ShowcaseScene scene = BuildShowcaseScene(*world_, options);
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 30; ++i) px = Frame();
+    const char* out = std::getenv("RAMBLEWICK_SHOWCASE_PNG");
+    if (out) renderer_->SaveScreenshot(out);
+
+    // Not blank: many distinct colours.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < px.size(); i += 4 * 7)
+        colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    EXPECT_GT(colours.size(), 200u);
+
+    // The front corner of the first building's stone platform, nothing above it: its top face
+    // shows the stone colour, lit by the sun (the toon lit colour times the light colour).
+    SceneObject* corner = nullptr;
+    for (SceneObject* b : scene.blocks)
+        if (b->transform().position() == glm::vec3(-2, 0, 7)) corner = b;
+    ASSERT_NE(corner, nullptr);
+    const glm::vec3 s = scene.camera->WorldToScreenPoint(glm::vec3(-1.7f, 0.5f, 6.7f));
+    const auto p = PixelAt(px, kWidth, static_cast<int>(s.x), static_cast<int>(s.y));
+    const glm::vec3 expected = glm::vec3(0xc9, 0xc4, 0xbb) * glm::vec3(1.0f, 0.97f, 0.92f);
+    EXPECT_NEAR(p.r, expected.r, 24) << p.r << "," << p.g << "," << p.b;
+    EXPECT_NEAR(p.g, expected.g, 24) << p.r << "," << p.g << "," << p.b;
+    EXPECT_NEAR(p.b, expected.b, 24) << p.r << "," << p.g << "," << p.b;
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using testing::PixelAt;
+
+class RendererGlSceneTest : public ::testing::Test {
+protected:
+    void Open(World::Options options = {}) {
+        std::string problem;
+        window_ = testing::OpenTestWindow(kWidth, kHeight, problem);
+        if (!window_) GTEST_SKIP() << "no GL here: " << problem;
+        auto device = window_->CreateDevice(problem);
+        if (device->isNull()) GTEST_SKIP() << "no usable GL: " << problem;
+        world_ = std::make_unique<World>(options);
+        renderer_ = std::make_unique<Renderer>(*world_, std::move(device));
+        renderer_->Attach();
+        SceneObject& cam = world_->CreateObject("Camera");
+        cam.transform().SetPosition({-6.0f, 8.0f, 10.0f});
+        cam.transform().LookAt({0.0f, 0.0f, 0.0f});
+        camera_ = &cam.AddComponent<Camera>();
+        camera_->orthographicSize = 4.0f;
+    }
+    void TearDown() override {
+        renderer_.reset();
+        world_.reset();
+        window_.reset();
+    }
+    std::vector<uint8_t> Frame() {
+        world_->Frame(1.0 / 60.0);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer_->ReadPixels(px, w, h));
+        return px;
+    }
+    // The screen rectangle (x0, y0, x1, y1) around a unit cell, a pixel wider all round.
+    glm::ivec4 CellRect(const glm::ivec3& cell) const {
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner =
+                glm::vec3(cell) + glm::vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+            const glm::vec3 s = camera_->WorldToScreenPoint(corner);
+            lo = glm::min(lo, glm::vec2(s)), hi = glm::max(hi, glm::vec2(s));
+        }
+        return {static_cast<int>(lo.x) - 1, static_cast<int>(lo.y) - 1, static_cast<int>(hi.x) + 1,
+                static_cast<int>(hi.y) + 1};
+    }
+
+    static constexpr int kWidth = 320, kHeight = 180;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<Renderer> renderer_;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(RendererGlSceneTest, ABlockAddedToAndRemovedFromABatchChangesExactlyItsOwnPixels) {
+    Open();
+    for (int x = -3; x <= 3; ++x)
+        for (int z = -3; z <= 3; ++z) AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {x, 0, z});
+    const std::vector<uint8_t> before = Frame();
+    SceneObject& added = AddShowcaseBlock(*world_, "Block_Cube", "Block_Red", {1, 1, 0});
+    const std::vector<uint8_t> with = Frame();
+    EXPECT_EQ(renderer_->batcher().lastRebuiltChunks(), 1u);
+
+    const glm::ivec4 r = CellRect({1, 1, 0});
+    int changed = 0, outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto a = PixelAt(before, kWidth, x, y), b = PixelAt(with, kWidth, x, y);
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            ++changed;
+            if (x < r.x || x > r.z || y < r.y || y > r.w) ++outside;
+        }
+    EXPECT_GT(changed, 200);
+    EXPECT_EQ(outside, 0) << "pixels changed outside the new block's screen box";
+
+    world_->Destroy(&added);
+    Frame();  // destruction happens at the end of this frame
+    const std::vector<uint8_t> after = Frame();
+    EXPECT_EQ(after, before) << "removing the block restores every pixel";
+}
+
+TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
+    Open();
+    AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {0, 0, 0});
+    ui::DrawList list;
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+        const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+        list.vertices.push_back({lo, {0, 0}, color});
+        list.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
+        list.vertices.push_back({hi, {1, 1}, color});
+        list.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    // A plain opaque square over the block, a half-transparent one, and a textured one clipped
+    // to its left half.
+    quad({150, 80}, {170, 100}, {0, 0, 1, 1});
+    list.commands.push_back({nullptr, 0, 6});
+    quad({10, 10}, {30, 30}, {1, 1, 1, 0.5f});
+    list.commands.push_back({nullptr, 6, 6});
+    auto image = std::make_shared<ui::Image2D>();
+    image->width = 2;
+    image->height = 1;
+    image->rgba = {255, 0, 0, 255, 0, 255, 0, 255};  // red left, green right
+    quad({200, 10}, {240, 30}, {1, 1, 1, 1});
+    list.commands.push_back({image, 12, 6, true, {200, 0, 20, 180}});
+    renderer_->SetUiProvider([&] { return &list; });
+    const auto px = Frame();
+
+    const auto over = PixelAt(px, kWidth, 160, 90);
+    EXPECT_EQ(over.r, 0);
+    EXPECT_EQ(over.g, 0);
+    EXPECT_EQ(over.b, 255);
+    renderer_->SetUiProvider({});
+    const auto plain = Frame();
+    const auto sky = PixelAt(plain, kWidth, 20, 20), half = PixelAt(px, kWidth, 20, 20);
+    EXPECT_NEAR(half.r, (sky.r + 255) / 2, 2);
+    EXPECT_NEAR(half.b, (sky.b + 255) / 2, 2);
+    const auto left = PixelAt(px, kWidth, 203, 20);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.g, 60);
+    const auto clipped = PixelAt(px, kWidth, 235, 20), under = PixelAt(plain, kWidth, 235, 20);
+    EXPECT_EQ(clipped.r, under.r) << "the right half is clipped away";
+    EXPECT_EQ(clipped.g, under.g);
+
+    // A new version of the image is uploaded again.
+    image->rgba = {0, 0, 255, 255, 0, 0, 255, 255};
+    ++image->version;
+    renderer_->SetUiProvider([&] { return &list; });
+    const auto again = Frame();
+    EXPECT_GT(PixelAt(again, kWidth, 203, 20).b, 200);
+}
+
+TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) {
+    // A copy of the content whose toon shader is broken.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ramblewick-broken-shader";
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(DefaultContentDir(), dir, std::filesystem::copy_options::recursive);
+    {
+        std::ofstream(dir / "Shaders" / "Toon.frag")
+            << "out vec4 fragColor; void main() { fragColor = oops; }\n";
+    }
+    log::Capture capture;
+    World::Options options;
+    options.contentDir = dir.string();
+    Open(options);
+    AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {0, 0, 0});
+    const auto px = Frame();
+    const glm::vec3 s = camera_->WorldToScreenPoint({0.0f, 0.5f, 0.0f});
+    const auto p = PixelAt(px, kWidth, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(p.g, 0);
+    EXPECT_EQ(p.b, 255);
+    const auto lines = capture.Matching("Toon");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Shaders/Toon"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("oops"), std::string::npos) << "the compiler's message: " << lines[0];
+    Frame();
+    EXPECT_EQ(capture.Matching("Toon").size(), 1u) << "reported once";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The renderer on the null device: the headless mode runs the same frame code without GL.
+
+#include "platform/gfx/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/log.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/showcase_scene.hpp"
+
+namespace engine {
+namespace {
+
+TEST(RendererNullTest, DrawsTheSameFrameWithoutGraphics) {
+    World world;
+    Renderer renderer(world, std::make_unique<NullRenderDevice>());
+    renderer.Attach();
+    EXPECT_EQ(Renderer::Of(world), &renderer);
+    ShowcaseOptions o;
+    BuildShowcaseScene(world, o);
+    world.Frame(1.0 / 60.0);
+    EXPECT_TRUE(renderer.isNull());
+    EXPECT_GT(renderer.lastFrameStats().drawCalls, 5u);
+    EXPECT_GT(renderer.lastFrameStats().triangles, 1000u);
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(renderer.ReadPixels(px, w, h));
+    log::Capture capture;
+    EXPECT_FALSE(renderer.SaveScreenshot("/tmp/never.png"));
+    EXPECT_EQ(capture.CountErrors(), 1u);
+    renderer.Detach();
+    EXPECT_EQ(Renderer::Of(world), nullptr);
+}
+
+TEST(RendererNullTest, MergingDrawsFarFewerCallsThanOneCallPerObject) {
+    World world;
+    ShowcaseOptions o;
+    o.stationBlocks = 600;
+    o.particles = false;
+    BuildShowcaseScene(world, o);
+    Renderer merged(world, std::make_unique<NullRenderDevice>());
+    Renderer::Settings naiveSettings;
+    naiveSettings.mergeStatic = false;
+    naiveSettings.cullHiddenFaces = false;
+    naiveSettings.frustumCulling = false;
+    Renderer naive(world, std::make_unique<NullRenderDevice>(), naiveSettings);
+    merged.Render();
+    naive.Render();
+    EXPECT_GT(naive.lastFrameStats().drawCalls, 600u);
+    EXPECT_LT(merged.lastFrameStats().drawCalls * 8, naive.lastFrameStats().drawCalls);
+    EXPECT_LT(merged.lastFrameStats().triangles, naive.lastFrameStats().triangles);
+}
+
+TEST(RendererNullTest, PerObjectMaterialCopiesLeaveTheSharedOneAlone) {
+    World world;
+    SceneObject& a = AddShowcaseBlock(world, "Block_Cube", "Block_Red", {0, 0, 0});
+    SceneObject& b = AddShowcaseBlock(world, "Block_Cube", "Block_Red", {3, 0, 0});
+    auto* ra = a.GetComponent<MeshRenderer>();
+    auto* rb = b.GetComponent<MeshRenderer>();
+    EXPECT_EQ(ra->sharedMaterials()[0], rb->sharedMaterials()[0]);
+    MaterialPtr own = ra->material();
+    own->SetColor("_LitColor", {0, 1, 0, 1});
+    EXPECT_NE(ra->sharedMaterials()[0], rb->sharedMaterials()[0]);
+    EXPECT_NE(rb->MaterialFor(0)->GetColor("_LitColor"), glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(ra->material(), own) << "the copy is made once";
+    EXPECT_EQ(ra->materials[0], "Block_Red");
+}
+
+}  // namespace
+}  // namespace engine
