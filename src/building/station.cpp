@@ -154,6 +154,7 @@ engine::Sequence Station::InitProcess() {
         unit->pos = RoundToGrid(object.transform().localPosition() + glm::vec3(0.0f, -0.5f, 0.0f));
         const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>();
         unit->isCube = filter && filter->meshName == kCubeMesh;
+        unit->renderer = renderer;
         units.emplace_back(unit);
         registerPositions_.push_back(unit->pos);
         unit->SetVisible(false);
@@ -279,6 +280,8 @@ void Station::DoneBuildingUnit(BuildUnit& unit) {
     done.emplace_back(&unit);
 
     CacheY(unit);
+    // A finished block stays put: the renderer merges it with the other static geometry.
+    if (unit.renderer) unit.renderer->isStatic = true;
 
     // Only the block the grid holds for its cell covers faces; the earlier of two blocks
     // authored in one cell stays out of it.
