@@ -8,8 +8,9 @@
 #include "platform/core/component.hpp"
 
 namespace engine {
+class MeshRenderer;
 class Transform;
-}
+}  // namespace engine
 
 namespace Tollerby::Systems {
 
@@ -34,6 +35,8 @@ public:
     // that holds it, so a block reported twice is not counted twice.
     bool isCube = false;
     BuildUnitList list = BuildUnitList::None;
+    // The block's renderer (on the same object, so it lives as long as the block).
+    engine::MeshRenderer* renderer = nullptr;
 
     void SetVisible(bool isVisible);
     void Unready() { SetVisible(false); }

@@ -154,6 +154,7 @@ engine::Sequence Station::InitProcess() {
         unit->pos = RoundToGrid(object.transform().localPosition() + glm::vec3(0.0f, -0.5f, 0.0f));
         const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>();
         unit->isCube = filter && filter->meshName == kCubeMesh;
+        unit->renderer = renderer;
         units.emplace_back(unit);
         registerPositions_.push_back(unit->pos);
         unit->SetVisible(false);
@@ -185,15 +186,14 @@ engine::Sequence Station::InitProcess() {
             return IsDoneRegister();
         };
         co_await engine::WaitUntil{registered};
-        JoinRegistration();
     }
     LazyInit();
 }
 
 void Station::RegisterBlocks() {
-    // Runs on the worker thread in background mode: no engine calls, no reads of the blocks
-    // themselves, only the cells copied before the thread started and the handles in `units`.
-    std::unordered_map<GridPosition, engine::Ref<BuildUnit>> cells;
+    // Runs on the worker thread in background mode: no engine calls, no blocks, no handles;
+    // only the cells copied before the thread started.
+    std::unordered_map<GridPosition, uint32_t> cells;
     cells.reserve(registerPositions_.size());
     int32_t lowestZ = 100;
     int32_t widest = 0;
@@ -203,7 +203,7 @@ void Station::RegisterBlocks() {
         lowestZ = std::min(lowestZ, p.z);
         widest = std::max(widest, std::abs(p.x));
         box.Add(glm::vec3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
-        cells[p] = units[i];
+        cells[p] = static_cast<uint32_t>(i);
     }
     dict = std::move(cells);
     minZ = lowestZ;
@@ -280,21 +280,18 @@ void Station::DoneBuildingUnit(BuildUnit& unit) {
     done.emplace_back(&unit);
 
     CacheY(unit);
+    // A finished block stays put: the renderer merges it with the other static geometry.
+    if (unit.renderer) unit.renderer->isStatic = true;
 
     // Only the block the grid holds for its cell covers faces; the earlier of two blocks
     // authored in one cell stays out of it.
-    if (unit.isCube) {
-        auto self = dict.find(unit.pos);
-        if (self != dict.end() && self->second.get() == &unit) {
-            for (const Side& side : kSides) {
-                auto it = dict.find(side.step(unit.pos));
-                if (it == dict.end()) continue;
-                BuildUnit* neighbour = it->second.get();
-                if (!neighbour) continue;
-                if (neighbour->done) unit.*side.flag = true;
-                neighbour->*side.opposite = true;
-                HideIfCan(*neighbour);
-            }
+    if (unit.isCube && BlockAt(unit.pos) == &unit) {
+        for (const Side& side : kSides) {
+            BuildUnit* neighbour = BlockAt(side.step(unit.pos));
+            if (!neighbour) continue;
+            if (neighbour->done) unit.*side.flag = true;
+            neighbour->*side.opposite = true;
+            HideIfCan(*neighbour);
         }
     }
     HideIfCan(unit);
@@ -312,9 +309,13 @@ void Station::CacheY(const BuildUnit& unit) {
 void Station::HideIfCan(BuildUnit& unit) {
     // The face below is not needed: nothing looks at a block from underneath.
     if (!unit.done || !unit.left || !unit.right || !unit.up || !unit.forward || !unit.back) return;
-    auto it = dict.find(unit.pos);
-    if (it != dict.end() && it->second.get() == &unit) dict.erase(it);
+    if (BlockAt(unit.pos) == &unit) dict.erase(unit.pos);
     engine::Destroy(&unit.sceneObject());
+}
+
+BuildUnit* Station::BlockAt(const GridPosition& cell) const {
+    auto it = dict.find(cell);
+    return it == dict.end() ? nullptr : units[it->second].get();
 }
 
 float Station::RaycastGround(const glm::vec3& worldPosition) const {

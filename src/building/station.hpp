@@ -11,7 +11,8 @@
 // Threads: in background mode RegisterBlocks runs on a worker thread. It reads only the grid
 // positions taken before it starts and writes only dict, minZ, width and bounds, then publishes
 // IsDoneRegister with release ordering; the main thread reads those fields only after an
-// acquire load of IsDoneRegister returned true. Everything else runs on the main thread.
+// acquire load of IsDoneRegister returned true (the thread is joined only when the station is
+// destroyed, so that flag is the one synchronisation). Everything else runs on the main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -49,8 +50,9 @@ public:
     std::vector<engine::Ref<BuildUnit>> doing;
     // Finished blocks in order of completion.
     std::vector<engine::Ref<BuildUnit>> done;
-    // The blocks still in the scene, by grid cell (the later of two blocks in one cell wins).
-    std::unordered_map<GridPosition, engine::Ref<BuildUnit>> dict;
+    // The blocks still in the scene, by grid cell (the later of two blocks in one cell wins),
+    // as their index in `units`: the registration thread then touches no block and no handle.
+    std::unordered_map<GridPosition, uint32_t> dict;
     // Top face height of the highest finished block per column.
     std::unordered_map<GridColumn, int32_t> topDict;
     int32_t minZ = 100;
@@ -77,6 +79,8 @@ public:
     float RaycastGround(const glm::vec3& worldPosition) const;
     // Removes a finished block covered left, right, above, in front and behind.
     void HideIfCan(BuildUnit& unit);
+    // The block `dict` holds for a cell; null when none (or it has left the scene).
+    BuildUnit* BlockAt(const GridPosition& cell) const;
 
     void PrintBounds() const;
     void DebugBound() const;

@@ -44,10 +44,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::audio::RegisterAudioComponents(registry);
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
+    RegisterServicesComponents(registry);
     RegisterBuildingComponents(registry);
     RegisterCrewComponents(registry);
     RegisterJourneyComponents(registry);
-    RegisterServicesComponents(registry);
 }
 
 }  // namespace Tollerby

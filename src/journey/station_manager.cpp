@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
 
 namespace Tollerby::Systems {
 
@@ -175,7 +176,10 @@ void StationManager::SpawnDebug(int level) {
     current = station;
     Place(*station);
     for (const auto& unit : station->units)
-        if (BuildUnit* u = unit.get()) u->SetVisible(true);
+        if (BuildUnit* u = unit.get()) {
+            u->SetVisible(true);
+            if (u->renderer) u->renderer->isStatic = true;  // shown complete: static geometry
+        }
     if (frameStation) frameStation(*station);
 }
 

@@ -18,6 +18,8 @@
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/gfx_components.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
 
 namespace Tollerby::Systems {
 namespace {
@@ -29,6 +31,7 @@ class StationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::SetConsoleOutput(false);
+        engine::RegisterGfxComponents(registry);
         RegisterBuildingComponents(registry);
     }
     void TearDown() override { StationManager::asyncLoadEnd = true; }
@@ -177,7 +180,10 @@ TEST_F(StationTest, BlocksMoveThroughTheFourLists) {
     s.DoneBuildingUnit(*high);
     EXPECT_EQ(s.DoneCount(), 1);
     EXPECT_FLOAT_EQ(s.Progress(), 0.5f);
+    ASSERT_NE(low->renderer, nullptr);
+    EXPECT_FALSE(low->renderer->isStatic);
     s.DoneBuildingUnit(*low);
+    EXPECT_TRUE(low->renderer->isStatic) << "finished blocks join the merged static geometry";
     EXPECT_TRUE(s.IsDone());
     EXPECT_TRUE(s.ready.empty());
     EXPECT_TRUE(s.doing.empty());
@@ -286,7 +292,7 @@ TEST_F(StationTest, TwoBlocksInOneCellAreBothCountedButOnlyTheLaterCoversFaces) 
     BuildUnit& neighbour = Unit(s, "neighbour");
     ASSERT_EQ(first.pos, second.pos);
     EXPECT_EQ(HandOutOrder(s), (std::vector<std::string>{"neighbour", "first", "second"}));
-    ASSERT_EQ(s.dict.at(first.pos).get(), &second);
+    ASSERT_EQ(s.BlockAt(first.pos), &second);
 
     s.StartBuildingUnit(first);
     s.DoneBuildingUnit(first);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "building/building_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/gfx_components.hpp"
 
 namespace Tollerby::BuildHelper {
 namespace {
@@ -19,7 +19,7 @@ protected:
                     R"({"name": "Piece", "components": [{"type": "MeshFilter", "meshName": "Block_Cube"},
                                                                     {"type": "MeshRenderer"}]})")) {
         engine::log::SetConsoleOutput(false);
-        RegisterBuildingComponents(engine::ComponentRegistry::Global());
+        engine::RegisterGfxComponents(engine::ComponentRegistry::Global());
         engine::SceneObject& g = world.CreateObject("Ground");
         g.transform().SetLocalPosition({2.0f, 1.0f, -3.0f});
         source = &g.AddComponent<engine::MeshRenderer>();
