@@ -6,16 +6,17 @@ the small effects, as low-poly models, plus the tier looks table.
     python3 tools/gen_crew_looks.py --check    # fail when a committed file differs
 
 Every builder body stands exactly 1.0 unit tall (feet at y = 0, the ridge of the hard hat at
-y = 1), so the tier preview scale 2.8 / height makes every worker 2.8 units tall; the height is
-computed from the parts and written into the tier table. Sub-mesh 0 of a body keeps its own
+y = 1), so the tier preview scale (2.8 over the body's bounding box height) is 2.8 for every
+tier and workers keep one size whatever their tier; the generator checks the heights. Sub-mesh 0 of a body keeps its own
 colours (skin, boots, tools); sub-meshes 1 and 2 (clothes and hard hat) are white and take the
 rank's colours from its materials, so every rank of a tier shows the same body in new colours.
 
 Files written:
     content/Models/workers/*.json, content/Models/packages/Package.json   models
     content/Tables/WorkerTierLooks.json                                    the tier looks
-    content/Prefab/workers/CrewMaterials.json                              the rank materials, to
-        be merged into content/Models/Materials.json (the renderer reads only that table)
+    content/Models/Materials.json                                          the rank materials: one
+        line per "Crew_..." entry, kept at the end of the table; the other entries are left as
+        they are
 """
 
 import argparse
@@ -27,7 +28,6 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MODELS = ROOT / "content" / "Models"
 TABLES = ROOT / "content" / "Tables"
-PREFAB = ROOT / "content" / "Prefab"
 
 SKIN = "#ffd2a8"
 EYES = "#2a2a3a"
@@ -186,20 +186,36 @@ def files():
         mesh = f"workers/Worker_T{t}"
         out[MODELS / f"{mesh}.json"] = model(parts, ["Character", "Character", "Character"])
         ranks = [{"materials": ["Character", f"Crew_Cloth_{r[0]}", f"Crew_Hat_{r[0]}"]} for r in RANKS]
-        tiers.append({"name": name, "mesh": mesh, "height": height, "ranks": ranks})
+        tiers.append({"name": name, "mesh": mesh, "ranks": ranks})
     out[MODELS / "workers/Courier.json"] = model(courier(), ["Character"])
     out[MODELS / "packages/Package.json"] = model(package(), ["Scenery"], occlusion=0.8, occlusion_height=0.3)
     for name, parts in effects().items():
         out[MODELS / f"{name}.json"] = model(parts, ["Character"], occlusion=1.0, occlusion_height=1.0)
     out[TABLES / "WorkerTierLooks.json"] = {"tiers": tiers}
+    return out
+
+
+def crew_materials():
     materials = {}
     for name, cloth, cloth_shadow, hat, hat_shadow in RANKS:
         materials[f"Crew_Cloth_{name}"] = {"base": "Character",
                                            "colors": {"_LitColor": cloth, "_ShadowColor": cloth_shadow}}
         materials[f"Crew_Hat_{name}"] = {"base": "Character", "colors": {"_LitColor": hat, "_ShadowColor": hat_shadow},
                                          "floats": {"_SpecStrength": 0.45}}
-    out[PREFAB / "workers/CrewMaterials.json"] = materials
-    return out
+    return materials
+
+
+def material_table(current):
+    """The material table with the crew's entries (re)written as its last lines."""
+    lines = [l for l in current.splitlines() if not l.startswith('  "Crew_')]
+    close = max(i for i, l in enumerate(lines) if l.strip() == "}")
+    body = lines[:close]
+    while body and not body[-1].strip():
+        body.pop()
+    body[-1] = body[-1].rstrip(",") + ","
+    crew = [f'  "{k}": {json.dumps(v, separators=(", ", ": "))}' for k, v in crew_materials().items()]
+    crew = [l + "," for l in crew[:-1]] + crew[-1:]
+    return "\n".join(body + crew + lines[close:]) + "\n"
 
 
 def text(data):
@@ -211,8 +227,11 @@ def main():
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
     stale = []
-    for path, data in files().items():
-        want = text(data)
+    outputs = {path: text(data) for path, data in files().items()}
+    table = MODELS / "Materials.json"
+    outputs[table] = material_table(table.read_text())
+    json.loads(outputs[table])  # still one valid table
+    for path, want in outputs.items():
         if args.check:
             if not path.exists() or path.read_text() != want:
                 stale.append(str(path.relative_to(ROOT)))

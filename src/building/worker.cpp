@@ -155,11 +155,13 @@ engine::Sequence Worker::BuildJob(engine::Ref<BuildUnit> unit, glm::vec3 place, 
 
     if (!dog) {
         {
-            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(transform().position())));
+            Walk walk(*this, WalkSurface::Of(site.get()),
+                      WalkTarget::At(WaypointFrom(transform().position())));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (TrainAnchors* t = Train()) {
-            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->ObjectOf(t->depositStand)));
+            Walk walk(*this, WalkSurface::Of(site.get()),
+                      WalkTarget::Following(t->ObjectOf(t->depositStand)));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (WorkerManager* m = Manager()) {
@@ -270,19 +272,22 @@ void Worker::ApplyTierLook(int32_t raw, bool preview) {
     const WorkerTierManager* looks = m ? m->tierManager.get() : nullptr;
     const std::string* mesh = nullptr;
     const std::vector<std::string>* materials = nullptr;
-    float height = 0.0f;
-    if (looks && looks->GetRankTier(raw, mesh, materials, &height)) {
-        if (engine::MeshFilter* f = mf.get()) f->meshName = *mesh;
+    engine::MeshFilter* filter = mf.get();
+    if (looks && looks->GetRankTier(raw, mesh, materials)) {
+        if (filter) filter->meshName = *mesh;
         if (engine::MeshRenderer* r = mr.get()) r->materials = *materials;
-        if (preview) {
-            if (height > 0.0f && std::isfinite(height))
-                sceneObject().transform().SetLocalScale(glm::vec3(kPreviewHeight / height));
-            else
-                engine::log::Warn("Worker '{}': tier {} has no mesh height; its scale is kept",
-                                  sceneObject().name(), raw);
-        }
     } else if (!looks) {
         engine::log::Warn("Worker '{}': no tier looks to show tier {}", sceneObject().name(), raw);
+    }
+    if (preview) {
+        // The body's bounding box, in the mesh's own units, fixes the scale of the whole worker.
+        const std::shared_ptr<engine::Mesh>* body = filter ? &filter->sharedMesh() : nullptr;
+        const float height = body && *body ? (*body)->bounds().size().y : 0.0f;
+        if (height > 0.0f && std::isfinite(height))
+            sceneObject().transform().SetLocalScale(glm::vec3(kPreviewHeight / height));
+        else
+            engine::log::Warn("Worker '{}': tier {} has no body to measure; its scale is kept",
+                              sceneObject().name(), raw);
     }
     UpgradeManager::GetWorkerTimesOfWorkerTier(tier, StationIndexNow(), craftTime, cleanTime, buildTime);
 }

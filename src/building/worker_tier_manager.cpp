@@ -31,10 +31,6 @@ bool FieldCodec<Tollerby::Systems::WorkerTierManager::Tier>::Read(
         err = "mesh: " + err;
         return false;
     }
-    if (j.contains("height") && !FieldCodec<float>::Read(j["height"], out.height, ctx, err)) {
-        err = "height: " + err;
-        return false;
-    }
     if (!FieldCodec<std::vector<Tollerby::Systems::WorkerTierManager::Rank>>::Read(j["ranks"], out.ranks, ctx,
                                                                                    err)) {
         err = "ranks: " + err;
@@ -91,7 +87,7 @@ int32_t WorkerTierManager::TierCount() const {
 }
 
 bool WorkerTierManager::GetRankTier(int32_t raw, const std::string*& mesh,
-                                    const std::vector<std::string>*& materials, float* height) const {
+                                    const std::vector<std::string>*& materials) const {
     const int32_t ranks = RankCount();
     const int32_t count = TierCount();
     if (count <= 0) return false;
@@ -106,7 +102,6 @@ bool WorkerTierManager::GetRankTier(int32_t raw, const std::string*& mesh,
     const int32_t rank = std::clamp(clamped % ranks, 0, static_cast<int32_t>(t.ranks.size()) - 1);
     mesh = &t.mesh;
     materials = &t.ranks[static_cast<size_t>(rank)].materials;
-    if (height) *height = t.height;
     return true;
 }
 

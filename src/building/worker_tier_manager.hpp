@@ -5,10 +5,10 @@
 //
 // The looks are authored inline (`tiers`) or in a content table (`looks`, read when the
 // component is created):
-//   {"tiers": [{"mesh": "workers/Worker_T0", "height": 1.0,
-//               "ranks": [{"materials": ["Character", "Crew_Vest_0", "Crew_Hat_0"]}, ...]}, ...]}
-// `height` is the height of the mesh's bounding box, which scales a previewed worker to its
-// standard height. Every tier should have as many ranks as the first.
+//   {"tiers": [{"mesh": "workers/Worker_T0",
+//               "ranks": [{"materials": ["Character", "Crew_Cloth_Orange", "Crew_Hat_Orange"]}, ...]},
+//              ...]}
+// Every tier should have as many ranks as the first.
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,6 @@ public:
     };
     struct Tier {
         std::string mesh;
-        float height = 1.0f;
         std::vector<Rank> ranks;
     };
 
@@ -42,8 +41,7 @@ public:
     // The look of raw tier `raw`, clamped into the table: group = raw div R, rank = raw mod R.
     // False (and nothing set) when no looks are authored. A raw tier beyond the table gives one
     // developer line per value and the last look.
-    bool GetRankTier(int32_t raw, const std::string*& mesh, const std::vector<std::string>*& materials,
-                     float* height = nullptr) const;
+    bool GetRankTier(int32_t raw, const std::string*& mesh, const std::vector<std::string>*& materials) const;
 
     // Reads the tiers from a looks table; false with a developer line when it is malformed.
     bool ReadLooks(const engine::Json& table, const std::string& where);

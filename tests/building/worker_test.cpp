@@ -65,7 +65,7 @@ TEST_F(WorkerTest, TierLooksGroupEveryRankCountLevelsAndClamp) {
     WorkerTierManager& m = *tiers;
     m.tiers.clear();
     for (int t = 0; t < 4; ++t) {
-        WorkerTierManager::Tier tier{"mesh" + std::to_string(t), 1.0f, {}};
+        WorkerTierManager::Tier tier{"mesh" + std::to_string(t), {}};
         for (int r = 0; r < 3; ++r) tier.ranks.push_back({{"m" + std::to_string(t) + std::to_string(r)}});
         m.tiers.push_back(tier);
     }
@@ -102,10 +102,8 @@ TEST_F(WorkerTest, AuthoredLooksCoverEveryLevelOfTheTierUpgrade) {
     EXPECT_EQ(tiers->TierCount(), static_cast<int32_t>((*prices)["values"].size()));
     EXPECT_GE(tiers->tiers.size(), 4u);
     EXPECT_GE(tiers->RankCount(), 3);
-    for (const auto& t : tiers->tiers) {
+    for (const auto& t : tiers->tiers)
         EXPECT_EQ(static_cast<int32_t>(t.ranks.size()), tiers->RankCount()) << t.mesh;
-        EXPECT_FLOAT_EQ(t.height, 1.0f) << t.mesh;
-    }
 }
 
 TEST_F(WorkerTest, PromotionEffectOnlyWhenTheTierChanges) {
@@ -125,13 +123,14 @@ TEST_F(WorkerTest, PromotionEffectOnlyWhenTheTierChanges) {
 }
 
 TEST_F(WorkerTest, PreviewScalesTheBodyTo2Point8Units) {
-    tiers->tiers[1].height = 0.7f;
     Crew(1);
     Worker& w = W(0);
+    EXPECT_NEAR(w.transform().localScale().y, 2.8f, 1e-5f) << "every crew body is one unit tall";
+    tiers->tiers[1].mesh = "Block_Half";  // half a unit tall
     w.SetRankTierForPreview(5);
-    EXPECT_NEAR(w.transform().localScale().x, 2.8f / 0.7f, 1e-5f);
-    EXPECT_NEAR(w.transform().localScale().y, 2.8f / 0.7f, 1e-5f);
-    EXPECT_EQ(w.mf->meshName, "workers/Worker_T1");
+    EXPECT_EQ(w.mf->meshName, "Block_Half");
+    EXPECT_NEAR(w.transform().localScale().x, 5.6f, 1e-4f);
+    EXPECT_NEAR(w.transform().localScale().y, 5.6f, 1e-4f);
     EXPECT_EQ(EffectsOn(w), 0u) << "a preview shows no promotion";
 }
 
