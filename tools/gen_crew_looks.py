@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the crew's look: worker bodies per tier, rank colours, the tap worker, the package and
-the small effects, as low-poly models, plus the tier looks table.
+"""Writes the crew's look: worker bodies per tier, rank colours, the tap worker and the package,
+as low-poly models, plus the tier looks table. (The effects are particle systems authored in
+their templates under content/Prefab/workers/.)
 
     python3 tools/gen_crew_looks.py            # write every file
     python3 tools/gen_crew_looks.py --check    # fail when a committed file differs
@@ -152,31 +153,6 @@ def package():
     ]
 
 
-def burst(colors, radius, piece, y=0.5, count=8, kind="pyramid"):
-    parts = []
-    for i in range(count):
-        a = 2 * math.pi * i / count
-        c = colors[i % len(colors)]
-        parts.append(shape(kind, (round(radius * math.cos(a), 4), y + 0.15 * (i % 3), round(radius * math.sin(a), 4)),
-                           (piece, piece, piece), c))
-    return parts
-
-
-def effects():
-    return {
-        "workers/PromotionStars": burst(["#ffd24a", "#fff4a0", "#ffb02a"], 0.45, 0.12, y=0.9, count=10),
-        "workers/BuildPuff": burst(["#f7f2e6", "#e8e0d0"], 0.6, 0.22, y=0.2, count=8, kind="sphere"),
-        "workers/Confetti": burst(["#e2493f", "#4a90e2", "#5fbf5a", "#ffd24a", "#9a5ad8"], 0.8, 0.1, y=0.6,
-                                  count=20, kind="box"),
-        "workers/SpeedTrail": [
-            box((0.0, 0.35, -0.35), (0.05, 0.05, 0.35), "#bfe8ff"),
-            box((0.15, 0.55, -0.3), (0.04, 0.04, 0.3), "#bfe8ff"),
-            box((-0.15, 0.55, -0.3), (0.04, 0.04, 0.3), "#bfe8ff"),
-        ],
-        "workers/Smoke": burst(["#8a8a94", "#6a6a74"], 0.12, 0.14, y=1.05, count=5, kind="sphere"),
-    }
-
-
 def files():
     out = {}
     tiers = []
@@ -189,8 +165,6 @@ def files():
         tiers.append({"name": name, "mesh": mesh, "ranks": ranks})
     out[MODELS / "workers/Courier.json"] = model(courier(), ["Character"])
     out[MODELS / "packages/Package.json"] = model(package(), ["Scenery"], occlusion=0.8, occlusion_height=0.3)
-    for name, parts in effects().items():
-        out[MODELS / f"{name}.json"] = model(parts, ["Character"], occlusion=1.0, occlusion_height=1.0)
     out[TABLES / "WorkerTierLooks.json"] = {"tiers": tiers}
     return out
 

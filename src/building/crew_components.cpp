@@ -1,6 +1,7 @@
 #include "building/crew_components.hpp"
 
 #include "building/bar.hpp"
+#include "building/effect_burst.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/worker.hpp"
@@ -45,6 +46,7 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
     RegisterWorkerFields(r.Register<Worker>("Worker"));
     RegisterWorkerFields(r.Register<SingleUseWorker>("SingleUseWorker"));
     r.Register<Ui::Bar>("Bar").Field("fill", &Ui::Bar::fill);
+    r.Register<Visual::EffectBurst>("EffectBurst").Field("count", &Visual::EffectBurst::count);
     r.Register<WorkerTierManager>("WorkerTierManager")
         .Field("tiers", &WorkerTierManager::tiers)
         .Field("looks", &WorkerTierManager::looks);

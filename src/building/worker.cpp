@@ -349,10 +349,8 @@ void Worker::Fix() {
 }
 
 void Worker::UpdateOuter() {
-    if (engine::SceneObject* t = trail.get(); t && t->activeSelf() != localSpeedBoosted)
-        t->SetActive(localSpeedBoosted);
-    const bool smoking = Stopped();
-    if (engine::SceneObject* s = smoke.get(); s && s->activeSelf() != smoking) s->SetActive(smoking);
+    if (engine::TrailRenderer* t = trail.get()) t->emitting = localSpeedBoosted;
+    if (engine::ParticleSystem* s = smoke.get()) s->emitting = Stopped();
     UpdateProgressBarAndBrokenSign();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/particle_system.hpp"
 
 namespace Tollerby::Systems {
 
@@ -44,10 +45,10 @@ public:
     engine::Ref<engine::SceneObject> buildPivot;
     engine::Ref<engine::MeshRenderer> mr;
     engine::Ref<engine::MeshFilter> mf;
-    // Shown while the worker has a local speed boost.
-    engine::Ref<engine::SceneObject> trail;
-    // Shown while the worker is damaged.
-    engine::Ref<engine::SceneObject> smoke;
+    // Emits while the worker has a local speed boost.
+    engine::Ref<engine::TrailRenderer> trail;
+    // Emits while the worker is damaged.
+    engine::Ref<engine::ParticleSystem> smoke;
     engine::TemplateRef promotionEffectTemplate;
 
     // ---- set by the tier (authored on a single-use worker) -----------------------------------

@@ -203,11 +203,15 @@ TEST_F(WorkerTest, LocalBoostEndsAtTheNextBuildJobOrWhenItsTimeRunsOut) {
     Frames(10);
     w.LocalBoost(1000.0f);
     EXPECT_TRUE(w.localSpeedBoosted);
+    Frames(1);
+    EXPECT_TRUE(w.trail->emitting) << "the trail shows the boost";
     ASSERT_TRUE(RunUntil([&] { return !w.Working; }, 3000));
     EXPECT_TRUE(w.localSpeedBoosted) << "kept through the rest of the job";
     ASSERT_TRUE(s.TryGetUnreadyUnit(unit));
     w.StartBuild(*unit);
     EXPECT_FALSE(w.localSpeedBoosted) << "the next build job ends it";
+    Frames(1);
+    EXPECT_FALSE(w.trail->emitting);
 
     w.LocalBoost(0.5f);
     Frames(29);
@@ -255,7 +259,7 @@ TEST_F(WorkerTest, DamageEndsEveryWalkAfterOneFrameUntilItWearsOff) {
     w.Break(5.0f);
     EXPECT_TRUE(w.Stopped());
     w.UpdateOuter();
-    EXPECT_TRUE(w.smoke->activeSelf());
+    EXPECT_TRUE(w.smoke->emitting);
     for (int walk = 0; walk < 2; ++walk) {
         const glm::vec3 before = w.transform().position();
         engine::SequenceHandle h = w.StartSequence(w.MoveTo(nullptr, WalkTarget::At({20, 0, 20})));
@@ -267,7 +271,7 @@ TEST_F(WorkerTest, DamageEndsEveryWalkAfterOneFrameUntilItWearsOff) {
     Frames(5 * 60 + 2);
     EXPECT_FALSE(w.Stopped());
     w.UpdateOuter();
-    EXPECT_FALSE(w.smoke->activeSelf());
+    EXPECT_FALSE(w.smoke->emitting);
     engine::SequenceHandle h = w.StartSequence(w.MoveTo(nullptr, WalkTarget::At({20, 0, 20})));
     Frames(5);
     EXPECT_TRUE(h.IsRunning()) << "walks again";
@@ -312,6 +316,27 @@ TEST_F(WorkerTest, SingleUseWorkerBuildsOneBlockThenLeaves) {
     ASSERT_TRUE(RunUntil([&] { return !alive; }, 3000));
     EXPECT_EQ(s.DoneCount(), 1);
     EXPECT_TRUE(s.HasUnreadyUnit());
+}
+
+}  // namespace
+}  // namespace Tollerby::Systems
+
+namespace Tollerby::Systems {
+namespace {
+
+TEST_F(WorkerTest, CrewTemplatesInstantiateWithoutAComplaint) {
+    engine::log::Capture log;
+    for (const char* path :
+         {"Prefab/workers/Worker", "Prefab/workers/SingleUseWorker", "Prefab/packages/Package",
+          "Prefab/workers/BuildEffect", "Prefab/workers/PromotionEffect", "Prefab/workers/Confetti"}) {
+        SCOPED_TRACE(path);
+        const engine::Template* t = world.resources().LoadTemplate(path);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(engine::Instantiate(world, *t), nullptr);
+    }
+    Frames(2);
+    for (const auto& line : log.lines()) EXPECT_NE(line.level, engine::log::Level::Error) << line.text;
+    EXPECT_EQ(log.CountErrors(), 0u);
 }
 
 }  // namespace
