@@ -62,9 +62,9 @@ int RunGame(const AppOptions& options) {
         world.SetClock(std::make_shared<FrameWallClock>(world, start));
     }
 
-    engine::Scene* base = world.scenes().LoadScene("GameWithLoad", /*additive=*/false);
+    engine::Scene* base = world.scenes().LoadScene(options.scene, /*additive=*/false);
     if (!base) {
-        engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}",
+        engine::log::Error("the base scene '{}' could not be loaded from {}", options.scene,
                            world.resources().contentDir());
         return 1;
     }

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
     cli.add_option("--start-time", options.startUnixSeconds,
                    "Headless only: the wall clock's start, in Unix seconds (default: now)");
+    cli.add_option("--scene", options.scene, "Base scene to start (default: GameWithLoad)");
     cli.add_option("--screenshot", options.screenshotPath,
                    "Run the frames (--frames, default 1) in an offscreen window and write this PNG")
         ->excludes("--headless");

@@ -1,12 +1,14 @@
 #include "building/crew_components.hpp"
 
 #include "building/bar.hpp"
+#include "building/crew_showcase.hpp"
 #include "building/effect_burst.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/worker.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
+#include "journey/station_manager.hpp"
 #include "journey/train_anchors.hpp"
 #include "platform/content/component_registry.hpp"
 
@@ -66,6 +68,16 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("packageWidth", &PackageSpawner::packageWidth)
         .Field("packageHeight", &PackageSpawner::packageHeight)
         .Field("yOffset", &PackageSpawner::yOffset);
+    r.Register<BuildHelper::CrewShowcase>("CrewShowcase")
+        .Field("stations", &BuildHelper::CrewShowcase::stations)
+        .Field("workers", &BuildHelper::CrewShowcase::workers)
+        .Field("train", &BuildHelper::CrewShowcase::train)
+        .Field("stationIndex", &BuildHelper::CrewShowcase::stationIndex)
+        .Field("crewSize", &BuildHelper::CrewShowcase::crewSize)
+        .Field("tier", &BuildHelper::CrewShowcase::tier)
+        .Field("speed", &BuildHelper::CrewShowcase::speed)
+        .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
+        .Field("builtShare", &BuildHelper::CrewShowcase::builtShare);
     r.Register<TrainAnchors>("TrainAnchors")
         .Field("superWorkerPoint", &TrainAnchors::superWorkerPoint)
         .Field("packageIndicatorWorldPivot", &TrainAnchors::packageIndicatorWorldPivot)

@@ -1,0 +1,57 @@
+#include "building/crew_showcase.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "building/package_spawner.hpp"
+#include "building/station.hpp"
+#include "building/worker_manager.hpp"
+#include "economy/save_state.hpp"
+#include "game/game.hpp"
+#include "journey/station_manager.hpp"
+#include "journey/train_anchors.hpp"
+#include "platform/core/log.hpp"
+
+namespace Tollerby::BuildHelper {
+
+void CrewShowcase::Start() {
+    Systems::StationManager* s = stations.get();
+    Systems::WorkerManager* w = workers.get();
+    Systems::TrainAnchors* t = train.get();
+    Systems::PackageSpawner* deposit = w ? w->packages.get() : nullptr;
+    if (!s || !w || !t || !deposit || !Game::Instance) {
+        engine::log::Error("CrewShowcase '{}': needs stations, workers with a deposit, a train and a Game",
+                           sceneObject().name());
+        return;
+    }
+    auto record = std::make_shared<SaveState>();
+    record->upgrades.Set(UpgradeKind::WorkerTier, tier);
+    record->inGameUpgrades.Set(InGameUpgradeKind::Package, packageLevel);
+    SaveState::Transient(record);
+    Systems::CrewLinks::cycle.Set(this, this);
+
+    Game::Instance->stations = stations;
+    Game::Instance->workers = workers;
+    s->Spawn(stationIndex);
+    s->SpawnAsyncEnd();
+    Systems::Station* site = s->current.get();
+    if (!site) return;  // the station manager said why
+
+    deposit->AttachTrain(*t);
+    deposit->Count = deposit->Cap();
+    w->currentTier = tier;
+    w->curTierWorkerCount = crewSize;
+    w->prevTierWorkerCount = 0;
+    w->UpdateTier();
+    w->SetSpeed(speed);
+    const float share = std::clamp(builtShare, 0.0f, 1.0f);
+    w->Skip(static_cast<int32_t>(std::floor(static_cast<float>(site->Count()) * share)), false, false, false);
+    w->StartBuild();
+}
+
+void CrewShowcase::OnDestroy() {
+    if (Systems::CrewLinks::cycle.get() == this) Systems::CrewLinks::cycle.Reset();
+}
+
+}  // namespace Tollerby::BuildHelper

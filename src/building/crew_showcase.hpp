@@ -1,0 +1,50 @@
+#pragma once
+// A developer scene's director: it stands in for the game controller on a scene that shows a
+// crew at work (screenshots, look checks). When it starts it loads a station, puts the deposit
+// on the train, gives the crew its size, tier and speed, completes a share of the blocks at
+// once and starts the build; it answers the build callbacks itself and counts as building.
+//
+// It works on a record of its own in memory, so showing a crew never touches the saved game.
+
+#include <cstdint>
+
+#include "building/crew_links.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+
+namespace Tollerby::Systems {
+class StationManager;
+class TrainAnchors;
+class WorkerManager;
+}  // namespace Tollerby::Systems
+
+namespace Tollerby::BuildHelper {
+
+class CrewShowcase : public engine::Component, public Systems::IBuildCycle {
+public:
+    // ---- authored ----------------------------------------------------------------------------
+    engine::Ref<Systems::StationManager> stations;
+    engine::Ref<Systems::WorkerManager> workers;
+    engine::Ref<Systems::TrainAnchors> train;
+    int32_t stationIndex = 0;
+    int32_t crewSize = 8;
+    int32_t tier = 0;
+    float speed = 7.0f;
+    int32_t packageLevel = 6;
+    // Share of the station's blocks finished at once before the crew sets to work.
+    float builtShare = 0.4f;
+
+    // ---- run-time ----------------------------------------------------------------------------
+    int32_t finishedBuilds = 0;
+
+    void BuildStarted() override {}
+    void BuildDoneCallback() override {}
+    void BuildFinishedCallback() override { ++finishedBuilds; }
+    bool IsBuildingState() const override { return true; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace Tollerby::BuildHelper
