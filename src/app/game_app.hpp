@@ -10,6 +10,7 @@ struct AppOptions {
     std::string contentDir;
     int64_t startUnixSeconds = -1;
     std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
+    int previewStation = -1;     // set: show this station complete instead of the game
     std::string scene = "GameWithLoad";  // the base scene; developer scenes for look checks
 };
 

@@ -2,6 +2,7 @@
 
 #include "journey/ground.hpp"
 #include "journey/station_manager.hpp"
+#include "journey/station_preview.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace Tollerby {
@@ -19,6 +20,10 @@ void RegisterJourneyComponents(engine::ComponentRegistry& r) {
         .Field("width", &Ground::width)
         .Field("height", &Ground::height)
         .Field("hole", &Ground::hole);
+    r.Register<BuildHelper::StationPreviewCamera>("StationPreviewCamera")
+        .Field("yaw", &BuildHelper::StationPreviewCamera::yaw)
+        .Field("pitch", &BuildHelper::StationPreviewCamera::pitch)
+        .Field("margin", &BuildHelper::StationPreviewCamera::margin);
 }
 
 }  // namespace Tollerby

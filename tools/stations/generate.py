@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the station templates content/Prefab/stations/<name>.json from stations.toml and
-palettes.toml, and the block models only stations use (content/Models/Block_*.json, from
-stationgen/models.py). Edit a station's few lines there and run this again; commit both.
+palettes.toml, the block models only stations use (content/Models/Block_*.json, from
+stationgen/models.py) and the palette materials (the station lines at the end of
+content/Models/Materials.json). Edit a station's few lines there and run this again; commit both.
 
     python3 tools/stations/generate.py            # write every template
     python3 tools/stations/generate.py --check    # exit 1 if a written template is stale
@@ -18,6 +19,7 @@ sys.path.insert(0, str(HERE))
 
 from stationgen.layout import Site  # noqa: E402
 from stationgen.palette import Palette  # noqa: E402
+from stationgen.materials import merged_table  # noqa: E402
 from stationgen.models import STATION_MODELS  # noqa: E402
 from stationgen.writer import model_text, template_text  # noqa: E402
 
@@ -30,6 +32,24 @@ def load():
     stations = tomllib.loads((HERE / "stations.toml").read_text())["station"]
     palettes = {k: Palette(k, v) for k, v in tomllib.loads((HERE / "palettes.toml").read_text()).items()}
     return stations, palettes
+
+
+def preview_scene(stations):
+    """The scene of `ramblewick --preview-station N`: a camera, the sun and the station list."""
+    names = ", ".join(f'"{d["name"]}"' for d in stations)
+    return f"""{{
+  "name": "StationPreview",
+  "objects": [
+    {{ "name": "Camera", "components": [
+        {{ "type": "Camera", "orthographic": true, "orthographicSize": 12, "farClipPlane": 1000,
+          "fogStart": 260, "fogEnd": 700 }} ] }},
+    {{ "name": "Sun", "rotation": [48, 38, 0], "components": [ {{ "type": "Light", "intensity": 1.0 }} ] }},
+    {{ "name": "Stations", "components": [
+        {{ "type": "StationManager", "zPosOffset": 3,
+          "StationTemplateNames": [{names}] }} ] }}
+  ]
+}}
+"""
 
 
 def main():
@@ -59,8 +79,12 @@ def main():
             path.write_text(text)
     if not args.only:
         MODELS.mkdir(parents=True, exist_ok=True)
-        for name, m in STATION_MODELS.items():
-            path, text = MODELS / f"{name}.json", model_text(m)
+        outputs = [(MODELS / f"{name}.json", model_text(m), name) for name, m in STATION_MODELS.items()]
+        outputs.append((CONTENT / "Scenes" / "StationPreview.json", preview_scene(stations), "StationPreview.json"))
+        table = MODELS / "Materials.json"
+        if table.exists():
+            outputs.append((table, merged_table(table.read_text(), palettes), "Materials.json"))
+        for path, text, name in outputs:
             if args.check:
                 if not path.exists() or path.read_text() != text:
                     stale.append(name)

@@ -33,6 +33,21 @@ class Site:
                 break
         return chosen
 
+    def place_post_sign(self, group_x0, group_x1):
+        """A name board on posts at a platform end beside the building, up to three wide, where
+        nothing stands over it."""
+        px0, px1, pd, ph = self.px0, self.px1, self.pd, self.ph
+        for width in (3, 2, 1):
+            for z in (pd - 1, 1):
+                spots = [(px0, group_x0 - 1), (group_x1 + 1, px1)]
+                for lo, hi in spots:
+                    for x0 in range(lo, hi - width + 2):
+                        x1 = x0 + width - 1
+                        if all(self.free(x, self.ph, self.ph + 2, z) for x in range(x0, x1 + 1)):
+                            parts.post_sign(self.g, x0, x1, z, ph)
+                            return
+        raise ValueError(f"{self.desc['name']}: no room for a name board on the platform")
+
     # ---- the station -----------------------------------------------------------------------
     def build(self):
         d, g = self.desc, self.g
@@ -110,14 +125,14 @@ class Site:
             sx0 = -(sw // 2)
             parts.wall_sign(g, sx0, sx0 + sw - 1, canopy_y - 1, 0)
         elif sign == "posts":
-            parts.post_sign(g, px0 + 1, px0 + 3, pd - 1, ph)
+            self.place_post_sign(group_x0, group_x1)
 
         if d.get("fence"):
             for x in range(px0, px1 + 1):
                 if (x < group_x0 or x > group_x1) and self.free(x, ph, ph, pd - 1):
                     parts.fence(g, x, x, pd - 1, ph)
 
-        for x in self.spread(d.get("lamps", 0), px0 + 1, px1 - 1, 1, ph, ph + 2):
+        for x in self.spread(d.get("lamps", 0), px0, px1, 1, ph, ph + 2):
             parts.lamp(g, x, 1, ph)
         door = set(range(-1, 2))
         for x in self.spread(d.get("benches", 0), px0 + 1, px1 - 1, pd - 1, ph, ph, avoid=door):

@@ -47,7 +47,9 @@ def template_text(name, site):
     lines.append(",\n".join("    " + dump(c) for c in root["components"]))
     lines.append("  ],")
     lines.append('  "children": [')
-    lines.append('    {"name": "Blocks", "children": [')
+    # Authored hidden: the station shows its blocks when it has initialised, and creating the
+    # tree this way never enables (then disables) thousands of renderers in one frame.
+    lines.append('    {"name": "Blocks", "active": false, "children": [')
     lines.append(",\n".join("      " + dump(block_json(c, b)) for c, b in cells))
     lines.append("    ]},")
     lines.append('    {"name": "Confetti", "children": [')
