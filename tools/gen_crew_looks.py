@@ -180,16 +180,22 @@ def crew_materials():
 
 
 def material_table(current):
-    """The material table with the crew's entries (re)written as its last lines."""
-    lines = [l for l in current.splitlines() if not l.startswith('  "Crew_')]
-    close = max(i for i, l in enumerate(lines) if l.strip() == "}")
-    body = lines[:close]
-    while body and not body[-1].strip():
-        body.pop()
-    body[-1] = body[-1].rstrip(",") + ","
+    """The material table with the crew's entries (re)written where they stood, or after the
+    renderer's base entries ("Unlit"); entries of other generators (the stations' palettes at
+    the end) stay where they are."""
+    lines = current.rstrip().split("\n")
+    at = next((i for i, l in enumerate(lines) if l.startswith('  "Crew_')), None)
+    lines = [l for l in lines if not l.startswith('  "Crew_')]
+    if at is None:
+        unlit = next((i for i, l in enumerate(lines) if l.startswith('  "Unlit"')), None)
+        at = unlit + 1 if unlit is not None else len(lines) - 1
     crew = [f'  "{k}": {json.dumps(v, separators=(", ", ": "))}' for k, v in crew_materials().items()]
-    crew = [l + "," for l in crew[:-1]] + crew[-1:]
-    return "\n".join(body + crew + lines[close:]) + "\n"
+    before, after = lines[:at], lines[at:]
+    if before and not before[-1].rstrip().endswith((",", "{")):
+        before[-1] = before[-1].rstrip() + ","
+    last = after and after[0].strip() == "}"
+    crew = [l + "," for l in crew[:-1]] + [crew[-1] + ("" if last else ",")]
+    return "\n".join(before + crew + after) + "\n"
 
 
 def text(data):
