@@ -11,7 +11,8 @@ struct AppOptions {
     int64_t startUnixSeconds = -1;
     std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
     int previewStation = -1;     // set: show this station complete instead of the game
-    std::string scene = "GameWithLoad";  // the base scene; developer scenes for look checks
+    // The base scene to start; developer scenes (CrewShowcase) serve look checks.
+    std::string scene = "GameWithLoad";
 };
 
 // Boots the base scene and runs the frame driver; returns the process exit code.
