@@ -213,7 +213,9 @@ TEST_F(WalkTest, Cases) {
         float top = -1e9f;
         for (const glm::vec3& p : run.path) top = std::max(top, p.y);
         EXPECT_NEAR(top, std::max(c.maxY, c.start.y), c.maxYSlack);
-        if (c.firstStep > 0.0f) EXPECT_NEAR(run.path.front().x - c.start.x, c.firstStep, 1e-4f);
+        if (c.firstStep > 0.0f) {
+            EXPECT_NEAR(run.path.front().x - c.start.x, c.firstStep, 1e-4f);
+        }
     }
 }
 
