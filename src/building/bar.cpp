@@ -8,7 +8,7 @@
 namespace Tollerby::Ui {
 
 void Bar::Awake() {
-    rt = &transform();
+    rt.Reset(sceneObject().GetComponent<engine::ui::RectTransform>());
 }
 
 void Bar::SetFillAmount(float value) {

@@ -5,10 +5,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/image.hpp"
-
-namespace engine {
-class Transform;
-}
+#include "platform/ui/rect_transform.hpp"
 
 namespace Tollerby::Ui {
 
@@ -21,8 +18,9 @@ public:
     engine::Ref<engine::ui::Image> fill;
 
     // ---- run-time ----------------------------------------------------------------------------
-    // The bar's own transform, taken when the component is created (the layout moves it).
-    engine::Transform* rt = nullptr;
+    // The bar's own rectangle, taken when the component is created (the layout moves it);
+    // none when the bar is not on a UI object.
+    engine::Ref<engine::ui::RectTransform> rt;
 
     // Clamps to 0 ... 1 and fills the image; the bar is shown exactly while the value lies
     // strictly between the two margins.

@@ -16,6 +16,7 @@
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
+#include "platform/ui/button.hpp"
 
 namespace Tollerby::Systems {
 
@@ -50,7 +51,8 @@ public:
     // ---- run-time ----------------------------------------------------------------------------
     // Created for the unit by the progress display.
     engine::Ref<Ui::Bar> progressBar;
-    engine::Ref<engine::SceneObject> brokenSign;
+    // Pressing it calls Fix.
+    engine::Ref<engine::ui::Button> brokenSign;
     // Progress of the unit's current timed task, 0 ... 1.
     float progress = 0.0f;
 

@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace Tollerby::Systems {
 namespace {
@@ -309,6 +310,7 @@ TEST(BarTest, ShownOnlyWhileATaskIsUnderWay) {
     engine::log::SetConsoleOutput(false);
     engine::World world;
     engine::SceneObject& o = world.CreateObject("bar");
+    engine::ui::RectTransform& rect = o.AddComponent<engine::ui::RectTransform>();
     engine::ui::Image& image = o.AddComponent<engine::ui::Image>();
     Ui::Bar& bar = o.AddComponent<Ui::Bar>();
     bar.fill.Reset(&image);
@@ -327,7 +329,7 @@ TEST(BarTest, ShownOnlyWhileATaskIsUnderWay) {
         EXPECT_FLOAT_EQ(bar.FillAmount(), c.fill);
         EXPECT_FLOAT_EQ(image.fillAmount(), c.fill);
     }
-    EXPECT_EQ(bar.rt, &o.transform());
+    EXPECT_EQ(bar.rt.get(), &rect);
 }
 
 }  // namespace
