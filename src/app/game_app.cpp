@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/game_components.hpp"
+#include "journey/station_preview.hpp"
 #include "platform/app/data_folder.hpp"
 #include "platform/app/frame_driver.hpp"
 #include "platform/content/component_registry.hpp"
@@ -47,7 +48,8 @@ int RunGame(const AppOptions& options) {
     engine::SetPreferences(engine::OpenDataFolder(folder));
     engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
     engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
-    const auto services = engine::services::StartDesktopServices(folder.writable ? folder.path : std::string());
+    const auto services =
+        engine::services::StartDesktopServices(folder.writable ? folder.path : std::string());
 
     Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
 
@@ -62,8 +64,9 @@ int RunGame(const AppOptions& options) {
         world.SetClock(std::make_shared<FrameWallClock>(world, start));
     }
 
-    engine::Scene* base = world.scenes().LoadScene("GameWithLoad", /*additive=*/false);
-    if (!base) {
+    if (options.previewStation >= 0) {
+        if (!Tollerby::BuildHelper::ShowStationPreview(world, options.previewStation)) return 1;
+    } else if (!world.scenes().LoadScene("GameWithLoad", /*additive=*/false)) {
         engine::log::Error("the base scene 'GameWithLoad' could not be loaded from {}",
                            world.resources().contentDir());
         return 1;
@@ -72,7 +75,8 @@ int RunGame(const AppOptions& options) {
     engine::FrameDriver driver(world);
     if (options.headless) {
         driver.RunFrames(options.frames >= 0 ? options.frames : 600);
-    } else if (const int code = engine::RunWindowed(world, driver, {options.frames, options.screenshotPath, folder.path})) {
+    } else if (const int code = engine::RunWindowed(world, driver,
+                                                    {options.frames, options.screenshotPath, folder.path})) {
         return code;
     }
     world.NotifyApplicationQuit();

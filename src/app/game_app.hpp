@@ -10,6 +10,7 @@ struct AppOptions {
     std::string contentDir;
     int64_t startUnixSeconds = -1;
     std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
+    int previewStation = -1;     // set: show this station complete instead of the game
 };
 
 // Boots the base scene and runs the frame driver; returns the process exit code.

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotPath,
                    "Run the frames (--frames, default 1) in an offscreen window and write this PNG")
         ->excludes("--headless");
+    cli.add_option("--preview-station", options.previewStation,
+                   "Show station N complete and framed, for authoring (window, or --screenshot)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
     return RunGame(options);
 }

@@ -8,11 +8,14 @@
 
 namespace Tollerby {
 
+namespace Systems {
+class StationManager;
+}
+
 class WorldTransformHolder;
 class UiManager;
 class CamPivot;
 class BiomeManager;
-class StationManager;
 class TrainManager;
 class WorkerManager;
 class RvManager;
@@ -26,7 +29,7 @@ public:
     engine::Ref<UiManager> ui;
     engine::Ref<CamPivot> cam;
     engine::Ref<BiomeManager> biome;
-    engine::Ref<StationManager> stations;
+    engine::Ref<Systems::StationManager> stations;
     engine::Ref<TrainManager> trains;
     engine::Ref<WorkerManager> workers;
     engine::Ref<RvManager> rvs;

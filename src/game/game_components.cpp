@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "building/building_components.hpp"
 #include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
 #include "game/destroy_after.hpp"
@@ -7,6 +8,7 @@
 #include "game/move_to_game_after_load.hpp"
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
+#include "journey/journey_components.hpp"
 #include "platform/anim/anim_components.hpp"
 #include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
@@ -42,6 +44,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterServicesComponents(registry);
+    RegisterBuildingComponents(registry);
+    RegisterJourneyComponents(registry);
 }
 
 }  // namespace Tollerby

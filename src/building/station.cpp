@@ -1,0 +1,339 @@
+#include "building/station.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <glm/vec4.hpp>
+#include <string>
+#include <system_error>
+
+#include "journey/station_manager.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "platform/gfx/mesh_renderer.hpp"
+
+namespace Tollerby::Systems {
+
+namespace {
+
+struct SortedRenderer {
+    glm::vec3 key;
+    engine::Ref<engine::MeshRenderer> renderer;
+};
+
+// The object's position in the station root's frame, composed from local transforms only, so
+// the hand-out order is the same wherever the station happens to stand when it is created.
+glm::vec3 PositionInRoot(const engine::SceneObject& object, const engine::SceneObject& root) {
+    if (&object == &root) return glm::vec3(0.0f);
+    glm::vec4 p(object.transform().localPosition(), 1.0f);
+    for (const engine::SceneObject* o = object.parent(); o && o != &root; o = o->parent())
+        p = o->transform().localMatrix() * p;
+    return glm::vec3(p);
+}
+
+// Lower blocks first; within a layer the larger |z|, then the larger |x|.
+bool HandOutBefore(const glm::vec3& a, const glm::vec3& b) {
+    if (a.y != b.y) return a.y < b.y;
+    const float az = std::fabs(a.z), bz = std::fabs(b.z);
+    if (az != bz) return az > bz;
+    return std::fabs(a.x) > std::fabs(b.x);
+}
+
+// A box grown over points; the first point gives the centre. (A zero box is no marker of
+// emptiness: a station whose first block sits at the origin still gets that block in its box.)
+struct BoxBuilder {
+    engine::Bounds box;
+    bool any = false;
+    void Add(const glm::vec3& p) {
+        if (!any) {
+            box = {p, glm::vec3(0.0f)};
+            any = true;
+        } else {
+            box.Encapsulate(p);
+        }
+    }
+};
+
+std::string FormatBounds(const engine::Bounds& b) {
+    return fmt::format("Center: ({:.2f}, {:.2f}, {:.2f}), Extents: ({:.2f}, {:.2f}, {:.2f})", b.center.x,
+                       b.center.y, b.center.z, b.extents.x, b.extents.y, b.extents.z);
+}
+
+struct Side {
+    GridPosition (*step)(GridPosition);
+    bool BuildUnit::*flag;      // this block's face towards the neighbour
+    bool BuildUnit::*opposite;  // the neighbour's face towards this block
+};
+
+// The order in which a finished cube visits its neighbours.
+constexpr Side kSides[] = {
+    {&GridPositionExtensions::left, &BuildUnit::left, &BuildUnit::right},
+    {&GridPositionExtensions::right, &BuildUnit::right, &BuildUnit::left},
+    {&GridPositionExtensions::up, &BuildUnit::up, &BuildUnit::down},
+    {&GridPositionExtensions::down, &BuildUnit::down, &BuildUnit::up},
+    {&GridPositionExtensions::forward, &BuildUnit::forward, &BuildUnit::back},
+    {&GridPositionExtensions::back, &BuildUnit::back, &BuildUnit::forward},
+};
+
+void EraseUnit(std::vector<engine::Ref<BuildUnit>>& list, const BuildUnit& unit) {
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const engine::Ref<BuildUnit>& r) { return r.get() == &unit; });
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+Station::~Station() {
+    JoinRegistration();
+}
+
+float Station::Progress() const {
+    if (units.empty()) return 1.0f;
+    return static_cast<float>(DoneCount()) / static_cast<float>(Count());
+}
+
+void Station::Awake() {
+    SetBlocksRootVisible(false);
+    StartSequence(InitProcess());
+}
+
+void Station::OnDestroy() {
+    JoinRegistration();
+}
+
+void Station::JoinRegistration() {
+    if (registerThread_.joinable()) registerThread_.join();
+}
+
+void Station::SetBlocksRootVisible(bool visible) {
+    engine::SceneObject& root = sceneObject();
+    if (root.childCount() > 0) root.child(0)->SetActive(visible);
+}
+
+engine::Sequence Station::InitProcess() {
+    const bool background = !StationManager::asyncLoadEnd;
+    engine::SceneObject& root = sceneObject();
+
+    std::vector<engine::MeshRenderer*> found;
+    root.GetComponentsInChildren(found, /*includeInactive=*/true);
+
+    std::vector<SortedRenderer> sorted;
+    sorted.reserve(found.size());
+    size_t leftOut = 0;
+    std::string firstLeftOut;
+    for (engine::MeshRenderer* renderer : found) {
+        engine::SceneObject& object = renderer->sceneObject();
+        const glm::vec3 key = PositionInRoot(object, root);
+        if (!IsGridSafe(key) || !IsGridSafe(object.transform().localPosition())) {
+            // A block with no cell cannot be ordered or covered: keep it out of the station.
+            if (leftOut++ == 0) firstLeftOut = object.path();
+            object.SetActive(false);
+            continue;
+        }
+        sorted.push_back({key, engine::Ref<engine::MeshRenderer>(renderer)});
+    }
+    if (leftOut > 0)
+        engine::log::Error("Station '{}': {} block(s) with a non-finite position left out (first: '{}')",
+                           root.name(), leftOut, firstLeftOut);
+
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SortedRenderer& a, const SortedRenderer& b) { return HandOutBefore(a.key, b.key); });
+
+    units.clear();
+    units.reserve(sorted.size());
+    registerPositions_.clear();
+    registerPositions_.reserve(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (background && i % kBlocksPerFrame == 0) co_await engine::NextFrame{};
+        engine::MeshRenderer* renderer = sorted[i].renderer.get();
+        if (!renderer) continue;  // destroyed while the creation was spread over frames
+        engine::SceneObject& object = renderer->sceneObject();
+        BuildUnit* unit = object.GetComponent<BuildUnit>();
+        if (!unit) unit = &object.AddComponent<BuildUnit>();
+        unit->pos = RoundToGrid(object.transform().localPosition() + glm::vec3(0.0f, -0.5f, 0.0f));
+        const engine::MeshFilter* filter = object.GetComponent<engine::MeshFilter>();
+        unit->isCube = filter && filter->meshName == kCubeMesh;
+        unit->renderer = renderer;
+        units.emplace_back(unit);
+        registerPositions_.push_back(unit->pos);
+        unit->SetVisible(false);
+    }
+
+    if (!background) {
+        RegisterBlocks();
+        LazyInit();
+        co_return;
+    }
+
+    bool threaded = true;
+    try {
+        registerThread_ = std::thread([this] { RegisterBlocks(); });
+    } catch (const std::system_error& e) {
+        engine::log::Warn("Station '{}': no worker thread ({}); registering on the main thread", root.name(),
+                          e.what());
+        threaded = false;
+        RegisterBlocks();
+    }
+    if (threaded) {
+        // A deterministic world (headless runs, tests) finishes the registration exactly one
+        // frame after it started, as it finishes background loads: the poll then waits for
+        // the flag. Otherwise the poll only looks.
+        const bool waitForIt = world().resources().deterministic;
+        auto registered = [this, waitForIt] {
+            if (waitForIt)
+                while (!IsDoneRegister()) std::this_thread::yield();
+            return IsDoneRegister();
+        };
+        co_await engine::WaitUntil{registered};
+    }
+    LazyInit();
+}
+
+void Station::RegisterBlocks() {
+    // Runs on the worker thread in background mode: no engine calls, no blocks, no handles;
+    // only the cells copied before the thread started.
+    std::unordered_map<GridPosition, uint32_t> cells;
+    cells.reserve(registerPositions_.size());
+    int32_t lowestZ = 100;
+    int32_t widest = 0;
+    BoxBuilder box;
+    for (size_t i = 0; i < registerPositions_.size(); ++i) {
+        const GridPosition& p = registerPositions_[i];
+        lowestZ = std::min(lowestZ, p.z);
+        widest = std::max(widest, std::abs(p.x));
+        box.Add(glm::vec3(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)));
+        cells[p] = static_cast<uint32_t>(i);
+    }
+    dict = std::move(cells);
+    minZ = lowestZ;
+    width = widest;
+    bounds = box.box;
+    isDoneRegister_.store(true, std::memory_order_release);
+}
+
+void Station::LazyInit() {
+    topDict.clear();
+    unready.assign(units.begin(), units.end());
+    for (const auto& ref : units)
+        if (BuildUnit* u = ref.get()) u->list = BuildUnitList::Unready;
+    ready.clear();
+    doing.clear();
+    done.clear();
+    initialised_ = true;
+    SetBlocksRootVisible(true);
+}
+
+bool Station::TryGetUnreadyUnit(BuildUnit*& unit) {
+    unit = nullptr;
+    while (!unready.empty()) {
+        engine::Ref<BuildUnit> next = std::move(unready.front());
+        unready.pop_front();
+        BuildUnit* u = next.get();
+        if (!u) continue;  // removed from the scene by someone else before its turn
+        u->list = BuildUnitList::Ready;
+        ready.push_back(std::move(next));
+        unit = u;
+        return true;
+    }
+    return false;
+}
+
+void Station::TakeFromList(BuildUnit& unit) {
+    switch (unit.list) {
+        case BuildUnitList::Ready:
+            EraseUnit(ready, unit);
+            break;
+        case BuildUnitList::Doing:
+            EraseUnit(doing, unit);
+            break;
+        case BuildUnitList::Unready: {
+            auto it = std::find_if(unready.begin(), unready.end(),
+                                   [&](const engine::Ref<BuildUnit>& r) { return r.get() == &unit; });
+            if (it != unready.end()) unready.erase(it);
+            break;
+        }
+        case BuildUnitList::None:
+        case BuildUnitList::Done:
+            break;
+    }
+    unit.list = BuildUnitList::None;
+}
+
+void Station::StartBuildingUnit(BuildUnit& unit) {
+    // Started or finished already: a second start must not list the block twice.
+    if (unit.list == BuildUnitList::Doing || unit.list == BuildUnitList::Done) return;
+    TakeFromList(unit);
+    unit.list = BuildUnitList::Doing;
+    doing.emplace_back(&unit);
+}
+
+void Station::DoneBuildingUnit(BuildUnit& unit) {
+    if (unit.list == BuildUnitList::Done) {
+        engine::log::Warn("Station '{}': block '{}' reported finished twice; the second report is ignored",
+                          sceneObject().name(), unit.sceneObject().name());
+        return;
+    }
+    unit.done = true;
+    TakeFromList(unit);
+    unit.list = BuildUnitList::Done;
+    done.emplace_back(&unit);
+
+    CacheY(unit);
+    // A finished block stays put: the renderer merges it with the other static geometry.
+    if (unit.renderer) unit.renderer->isStatic = true;
+
+    // Only the block the grid holds for its cell covers faces; the earlier of two blocks
+    // authored in one cell stays out of it.
+    if (unit.isCube && BlockAt(unit.pos) == &unit) {
+        for (const Side& side : kSides) {
+            BuildUnit* neighbour = BlockAt(side.step(unit.pos));
+            if (!neighbour) continue;
+            if (neighbour->done) unit.*side.flag = true;
+            neighbour->*side.opposite = true;
+            HideIfCan(*neighbour);
+        }
+    }
+    HideIfCan(unit);
+}
+
+void Station::CacheY(const BuildUnit& unit) {
+    const glm::vec3 p = unit.sceneObject().transform().position();
+    if (!IsGridSafe(p)) return;
+    const GridColumn column{RoundToEven(p.x), RoundToEven(p.z)};
+    const int32_t h = RoundToEven(p.y + 0.5f);
+    auto [it, inserted] = topDict.try_emplace(column, h);
+    if (!inserted) it->second = std::max(it->second, h);
+}
+
+void Station::HideIfCan(BuildUnit& unit) {
+    // The face below is not needed: nothing looks at a block from underneath.
+    if (!unit.done || !unit.left || !unit.right || !unit.up || !unit.forward || !unit.back) return;
+    if (BlockAt(unit.pos) == &unit) dict.erase(unit.pos);
+    engine::Destroy(&unit.sceneObject());
+}
+
+BuildUnit* Station::BlockAt(const GridPosition& cell) const {
+    auto it = dict.find(cell);
+    return it == dict.end() ? nullptr : units[it->second].get();
+}
+
+float Station::RaycastGround(const glm::vec3& worldPosition) const {
+    if (!IsGridSafe(worldPosition)) return 0.0f;
+    auto it = topDict.find(GridColumn{RoundToEven(worldPosition.x), RoundToEven(worldPosition.z)});
+    return it == topDict.end() ? 0.0f : static_cast<float>(it->second);
+}
+
+void Station::PrintBounds() const {
+    engine::log::Info("width={}", width);
+}
+
+void Station::DebugBound() const {
+    std::vector<engine::MeshRenderer*> found;
+    sceneObject().GetComponentsInChildren(found, /*includeInactive=*/true);
+    BoxBuilder box;
+    for (engine::MeshRenderer* r : found) box.Add(r->sceneObject().transform().position());
+    engine::log::Info("bounds={}", FormatBounds(box.box));
+}
+
+}  // namespace Tollerby::Systems

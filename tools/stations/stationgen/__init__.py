@@ -1,0 +1,1 @@
+"""Station template generator: short descriptions in, voxel station templates out."""
