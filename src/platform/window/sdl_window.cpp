@@ -10,6 +10,7 @@
 #include "platform/gfx/render_device.hpp"
 #include "platform/gfx/renderer.hpp"
 #include "platform/gfx/screen.hpp"
+#include "platform/ui/screen.hpp"
 #include "platform/window/sdl_input.hpp"
 
 namespace engine {
@@ -88,6 +89,9 @@ void SdlWindow::UpdateDrawableSize() {
     drawableHeight_ = std::max(1, ph);
     pixelsPerPoint_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
     Screen::Set(drawableWidth_, drawableHeight_, pixelsPerPoint_);
+    // The UI lays out in drawable pixels; a desktop point is 1/96 inch.
+    ui::Screen::SetSize(drawableWidth_, drawableHeight_);
+    ui::Screen::SetDpi(96.0f * pixelsPerPoint_);
 }
 
 bool SdlWindow::PumpEvents(World& world) {

@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
+#include "platform/ui/ui_draw.hpp"
 #include "platform/window/sdl_window.hpp"
 
 namespace engine {
@@ -38,6 +39,12 @@ int RunWindowed(World& world, FrameDriver& driver, const WindowedRunOptions& opt
 
     Renderer renderer(world, std::move(device));
     renderer.Attach();
+    // The UI of every canvas goes on top of the 3-D scene, rebuilt each frame it is drawn.
+    ui::DrawList uiList;
+    renderer.SetUiProvider([&world, &uiList]() -> const ui::DrawList* {
+        ui::BuildDrawList(world, uiList);
+        return &uiList;
+    });
     if (window) window->SetRenderer(&renderer);
 
     if (screenshot) {
