@@ -18,8 +18,15 @@ namespace {
 // one frame mean something keeps landing the unit in place, so it waits a frame instead.
 constexpr int kMaxPassesPerFrame = 8;
 
+// Turns to face `target` at the unit's own height. Walking straight keeps the facing, and an
+// unchanged facing is left alone: a turn re-dirties the whole subtree of the unit.
 void FaceTowards(engine::Transform& t, const glm::vec3& target) {
-    t.LookAt(glm::vec3(target.x, t.position().y, target.z));
+    const glm::vec3 p = t.position();
+    const glm::vec3 to(target.x - p.x, 0.0f, target.z - p.z);
+    const float length = glm::length(to);
+    if (length < 1e-6f) return;
+    if (glm::dot(t.forward(), to / length) > 0.999999f) return;
+    t.LookAt(glm::vec3(target.x, p.y, target.z));
 }
 
 }  // namespace
