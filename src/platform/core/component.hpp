@@ -7,7 +7,10 @@
 //               or on the object's first activation).
 //   OnEnable    each time it becomes enabled and active in the hierarchy (after Awake).
 //   Start       once, at the start of the next frame's tick phase, before its first Update.
-//   Update      every frame, in the order components were enabled.
+//   Update      every frame, in the order components were enabled. A component that does not
+//               override Update (or LateUpdate) is dropped from that tick list the first time
+//               the empty base runs, so thousands of plain components (blocks, meshes) cost
+//               nothing per frame. Overrides must not call the base Update/LateUpdate.
 //   (sequences) resumed after every Update of the frame.
 //   LateUpdate  every frame, after the sequences.
 //   OnDisable   when disabled, deactivated in the hierarchy, or before destruction.
@@ -58,8 +61,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { wantsUpdate_ = false; }
+    virtual void LateUpdate() { wantsLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -77,7 +80,10 @@ private:
     SceneObject* owner_ = nullptr;
     const std::string* typeName_ = nullptr;
     std::vector<uint32_t> sequenceSlots_;
-    size_t tickIndex_ = SIZE_MAX;  // place in the world's tick list, when ticking
+    size_t updateIndex_ = SIZE_MAX;  // place in the world's Update list, when there
+    size_t lateIndex_ = SIZE_MAX;    // place in the world's LateUpdate list, when there
+    bool wantsUpdate_ = true;        // false once the empty base Update ran: it overrides nothing
+    bool wantsLateUpdate_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledInHierarchy_ = false;  // OnEnable delivered and not yet matched by OnDisable

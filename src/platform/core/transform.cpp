@@ -71,8 +71,12 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (inverseDirty_ || worldDirty_) {
+        inverseWorld_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return inverseWorld_;
 }
 
 glm::vec3 Transform::position() const {
@@ -133,6 +137,10 @@ uint64_t Transform::version() const {
 
 void Transform::MarkDirty() {
     ++version_;
+    inverseDirty_ = true;
+    // A dirty transform's descendants are dirty too (cleaning one computes all its ancestors),
+    // so a second move before anyone looks stops here instead of walking the whole subtree.
+    if (worldDirty_) return;
     worldDirty_ = true;
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkDirty();
 }

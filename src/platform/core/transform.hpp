@@ -39,7 +39,7 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
     glm::mat4 localMatrix() const;
 
     glm::vec3 TransformPoint(const glm::vec3& p) const;
@@ -71,7 +71,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverseWorld_{1.0f};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
     uint64_t version_ = 0;
 };
 

@@ -261,18 +261,53 @@ void World::DisableComponent(Component& c) {
 }
 
 void World::AddToTick(Component& c) {
-    if (c.tickIndex_ != SIZE_MAX) return;
-    c.tickIndex_ = tick_.size();
-    tick_.push_back(&c);
-    ++tickCount_;
+    if (c.wantsUpdate_ && c.updateIndex_ == SIZE_MAX) {
+        c.updateIndex_ = update_.size();
+        update_.push_back(&c);
+        ++updateCount_;
+    }
+    if (c.wantsLateUpdate_ && c.lateIndex_ == SIZE_MAX) {
+        c.lateIndex_ = late_.size();
+        late_.push_back(&c);
+    }
+}
+
+void World::RemoveFromUpdate(Component& c) {
+    if (c.updateIndex_ == SIZE_MAX) return;
+    update_[c.updateIndex_] = nullptr;
+    c.updateIndex_ = SIZE_MAX;
+    --updateCount_;
+    tickDirty_ = true;
+}
+
+void World::RemoveFromLate(Component& c) {
+    if (c.lateIndex_ == SIZE_MAX) return;
+    late_[c.lateIndex_] = nullptr;
+    c.lateIndex_ = SIZE_MAX;
+    tickDirty_ = true;
 }
 
 void World::RemoveFromTick(Component& c) {
-    if (c.tickIndex_ == SIZE_MAX) return;
-    tick_[c.tickIndex_] = nullptr;
-    c.tickIndex_ = SIZE_MAX;
-    --tickCount_;
-    tickDirty_ = true;
+    RemoveFromUpdate(c);
+    RemoveFromLate(c);
+}
+
+void World::CompactTickLists() {
+    size_t w = 0;
+    for (Component* c : update_)
+        if (c) {
+            c->updateIndex_ = w;
+            update_[w++] = c;
+        }
+    update_.resize(w);
+    w = 0;
+    for (Component* c : late_)
+        if (c) {
+            c->lateIndex_ = w;
+            late_[w++] = c;
+        }
+    late_.resize(w);
+    tickDirty_ = false;
 }
 
 // ---- frame ---------------------------------------------------------------------------------------
@@ -315,30 +350,27 @@ void World::Frame(double realDelta) {
     RunHooks(FramePhase::Background);
     RunStarts();
 
-    const size_t n = tick_.size();
+    const size_t n = update_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = tick_[i]; c && !c->destroyPending_) c->Update();
+        if (Component* c = update_[i]; c && !c->destroyPending_) {
+            c->Update();
+            if (!c->wantsUpdate_) RemoveFromUpdate(*c);
+        }
 
     sequencer_->ResumeAll();
 
-    const size_t m = tick_.size();
+    const size_t m = late_.size();
     for (size_t i = 0; i < m; ++i)
-        if (Component* c = tick_[i]; c && !c->destroyPending_) c->LateUpdate();
+        if (Component* c = late_[i]; c && !c->destroyPending_) {
+            c->LateUpdate();
+            if (!c->wantsLateUpdate_) RemoveFromLate(*c);
+        }
 
     RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndOfFrame);
     ProcessDestroys();
 
-    if (tickDirty_) {
-        size_t w = 0;
-        for (size_t r = 0; r < tick_.size(); ++r)
-            if (Component* c = tick_[r]) {
-                c->tickIndex_ = w;
-                tick_[w++] = c;
-            }
-        tick_.resize(w);
-        tickDirty_ = false;
-    }
+    if (tickDirty_) CompactTickLists();
 }
 
 void World::ProcessDestroys() {

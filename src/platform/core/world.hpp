@@ -94,7 +94,8 @@ public:
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
 
-    size_t tickingCount() const { return tickCount_; }
+    // Components that receive Update each frame (started, enabled, active, overriding Update).
+    size_t tickingCount() const { return updateCount_; }
     bool isWalking() const { return walkDepth_ > 0; }
 
 private:
@@ -108,6 +109,9 @@ private:
     void DisableComponent(Component& c);
     void AddToTick(Component& c);
     void RemoveFromTick(Component& c);
+    void RemoveFromUpdate(Component& c);
+    void RemoveFromLate(Component& c);
+    void CompactTickLists();
     void RunStarts();
     void ProcessDestroys();
     void DestroyObjectNow(SceneObject& object);
@@ -136,8 +140,9 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<SceneLoader> sceneLoader_;
 
-    std::vector<Component*> tick_;  // nulls where components left; compacted at frame end
-    size_t tickCount_ = 0;
+    // Tick lists in enable order; nulls where components left, compacted at the frame's end.
+    std::vector<Component*> update_, late_;
+    size_t updateCount_ = 0;
     bool tickDirty_ = false;
     std::vector<Ref<Component>> startQueue_, startBatch_;
     std::vector<Ref<SceneObject>> pendingObjects_, objectBatch_;

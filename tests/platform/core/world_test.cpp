@@ -158,3 +158,29 @@ TEST(WorldScenes, ReparentingKeepsTheWorldPose) {
     a.SetParent(&b);
     EXPECT_EQ(a.parent(), nullptr);
 }
+
+TEST(WorldLifecycle, ComponentsWithoutFrameTicksLeaveTheTickListsAfterTheirFirstFrame) {
+    struct Plain : engine::Component {};
+    struct LateOnly : engine::Component {
+        int late = 0;
+
+    protected:
+        void LateUpdate() override { ++late; }
+    };
+    engine::World world;
+    auto& o = world.CreateObject("o");
+    for (int i = 0; i < 100; ++i) o.AddComponent<Plain>();
+    auto& late = o.AddComponent<LateOnly>();
+    auto& ticking = o.AddComponent<Recorder>();
+    world.Frame(kDt);
+    world.Frame(kDt);
+    EXPECT_EQ(world.tickingCount(), 1u) << "only the component with an Update of its own still ticks";
+    EXPECT_EQ(late.late, 2);
+    // Disabling and enabling again does not bring the plain ones back.
+    o.SetActive(false);
+    o.SetActive(true);
+    world.Frame(kDt);
+    EXPECT_EQ(world.tickingCount(), 1u);
+    EXPECT_EQ(late.late, 3);
+    EXPECT_TRUE(ticking.isActiveAndEnabled());
+}
