@@ -401,7 +401,8 @@ TEST_F(StationTest, BackgroundModeTakes74BlocksPerFrameAfterAOneFrameWait) {
     for (int count : expected) {
         world.Frame(1.0 / 60);
         EXPECT_EQ(s.Count(), count);
-        EXPECT_FALSE(s.IsInitialised());
+        // Once the last chunk is in, the thread may finish before that frame's poll.
+        if (count < 150) EXPECT_FALSE(s.IsInitialised());
     }
     // The worker thread registers; the station initialises on a later frame's poll. Headless
     // frames take microseconds, so give the thread real time between them.

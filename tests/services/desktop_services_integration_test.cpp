@@ -110,8 +110,9 @@ TEST_F(IntegrationFixture, EventsReachTheCollectorInOrderAndNoneIsLostOrDoubledB
         world.Frame(1.0 / 60);
     }
     ASSERT_TRUE(RunUntil(world, [&] {
+        // Each service sends its own batches: wait for both, however the machine schedules them.
         return collector.Names("eventAnalytics", "event").size() >= 5 &&
-               !capture.Matching("Ad: Fetch").empty();
+               collector.Names("social", "appEvent").size() >= 5 && !capture.Matching("Ad: Fetch").empty();
     }));
     EXPECT_EQ(collector.Names("social", "appEvent"), Sequence(0, 5));
     EXPECT_EQ(collector.Names("eventAnalytics", "event"), Sequence(0, 5)) << "collection was switched on";
@@ -130,8 +131,11 @@ TEST_F(IntegrationFixture, EventsReachTheCollectorInOrderAndNoneIsLostOrDoubledB
 
     // It comes back: everything arrives, once, in order.
     ASSERT_TRUE(collector.server.Start(port));
-    ASSERT_TRUE(RunUntil(world, [&] { return collector.Names("eventAnalytics", "event").size() >= 12; }));
-    for (int f = 0; f < 30; ++f) world.Frame(1.0 / 60);
+    ASSERT_TRUE(RunUntil(world, [&] {
+        return collector.Names("eventAnalytics", "event").size() >= 12 &&
+               collector.Names("social", "appEvent").size() >= 12 && OutboxAppEvents().empty();
+    }));
+    for (int f = 0; f < 30; ++f) world.Frame(1.0 / 60);  // a doubled delivery would show up here
     EXPECT_EQ(collector.Names("social", "appEvent"), Sequence(0, 12));
     EXPECT_EQ(collector.Names("eventAnalytics", "event"), Sequence(0, 12));
     EXPECT_TRUE(OutboxAppEvents().empty());
