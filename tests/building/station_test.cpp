@@ -402,7 +402,9 @@ TEST_F(StationTest, BackgroundModeTakes74BlocksPerFrameAfterAOneFrameWait) {
         world.Frame(1.0 / 60);
         EXPECT_EQ(s.Count(), count);
         // Once the last chunk is in, the thread may finish before that frame's poll.
-        if (count < 150) EXPECT_FALSE(s.IsInitialised());
+        if (count < 150) {
+            EXPECT_FALSE(s.IsInitialised());
+        }
     }
     // The worker thread registers; the station initialises on a later frame's poll. Headless
     // frames take microseconds, so give the thread real time between them.
