@@ -80,7 +80,11 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::position() const {
-    return glm::vec3(localToWorldMatrix()[3]);
+    // Walkers move every frame and read their position often: their own matrix is not needed
+    // for it, only the parent's (usually unchanged, so cached).
+    if (!worldDirty_) return glm::vec3(world_[3]);
+    const Transform* p = parent();
+    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
