@@ -1,0 +1,53 @@
+#include "platform/core/transform.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/world.hpp"
+
+namespace {
+void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(Transform, CachedWorldMatricesFollowEveryOrderOfMovesAndReads) {
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& mid = world.CreateObject("mid", &root);
+    auto& leaf = world.CreateObject("leaf", &mid);
+    leaf.transform().SetLocalPosition({1, 0, 0});
+
+    // Two moves of an ancestor before anyone reads: the second must still reach the leaf.
+    root.transform().SetLocalPosition({10, 0, 0});
+    root.transform().SetLocalPosition({20, 0, 0});
+    ExpectNear(leaf.transform().position(), {21, 0, 0});
+
+    // Read the middle only, then move the root: the leaf was never cleaned and follows.
+    mid.transform().SetLocalPosition({0, 5, 0});
+    (void)mid.transform().position();
+    root.transform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(leaf.transform().position(), {20, 5, -1});
+
+    // The inverse is rebuilt after a move of an ancestor.
+    ExpectNear(leaf.transform().InverseTransformPoint(leaf.transform().position()), {0, 0, 0});
+    root.transform().SetLocalPosition({0, 0, 0});
+    ExpectNear(leaf.transform().InverseTransformPoint({0, 5, -1}), {0, 0, 0});
+
+    // Setting a world position under a moved parent lands where asked.
+    leaf.transform().SetPosition({3, 4, 5});
+    ExpectNear(leaf.transform().position(), {3, 4, 5});
+}
+
+TEST(Transform, EulerAnglesRoundTripThroughQuaternions) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 270, 0}, {10, 200, 350}, {-20, 0, 0}};
+    for (const glm::vec3& deg : cases) {
+        const glm::quat q = engine::Transform::EulerToQuat(deg);
+        const glm::quat back = engine::Transform::EulerToQuat(engine::Transform::QuatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-4f) << deg.x << " " << deg.y << " " << deg.z;
+    }
+    // Yaw 90 turns forward (+z) to +x.
+    const glm::vec3 f = engine::Transform::EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1);
+    ExpectNear(f, {1, 0, 0});
+}
