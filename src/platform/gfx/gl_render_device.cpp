@@ -317,6 +317,7 @@ public:
     }
 
     void Finish() override { glFinish(); }
+    void Flush() override { glFlush(); }
 
 private:
     static void Free(MeshBuffers& m) {
