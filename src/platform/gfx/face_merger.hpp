@@ -1,18 +1,17 @@
 #pragma once
-// Merges the flat, axis-aligned rectangles of a static batch (block sides, tops, trims) into
-// larger ones, so a wall or a platform costs a few triangles instead of two per cell.
+// Merges the flat faces of a static batch that continue one another (block sides, tops, trims,
+// rows of roof slopes) into larger ones, so a wall or a platform costs a few triangles instead
+// of two per cell.
 //
-// Two rectangles merge only where the result draws the very same colours: same plane, a shared
-// whole edge, and vertex attributes that do not change along the merged direction (a block's
-// side darkens towards its foot, so sides merge along rows but not up the wall). Merged
-// rectangles stay watertight: every vertex of the surrounding geometry that lies inside one of
-// their edges (a T-junction, where a crack could let the background through) becomes a vertex of
-// the merged rectangle too.
+// Two faces merge only where the result draws the very same colours: same plane, a shared whole
+// edge, and vertex attributes that do not change along the merged direction (a block's side
+// darkens towards its foot, so sides merge along rows but not up the wall). Merged faces stay
+// watertight: every vertex of the surrounding geometry that lies inside one of their edges (a
+// T-junction, where a crack could let the background through) becomes a vertex of theirs too.
 //
 // Positions must be exact for this to work: callers snap grid-placed geometry (SnapToGrid).
 
 #include <cstdint>
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +24,30 @@ namespace engine {
 // meet (up to the rounding of their rotations) compare equal.
 glm::vec3 SnapToGrid(const glm::vec3& p);
 
+// Vertex positions, found by the axis-parallel lines through them.
+class LinePoints {
+public:
+    void Add(const glm::vec3& p);
+    // Coordinates along `axis` of the points on the line through `on` parallel to that axis,
+    // strictly between `from` and `to`, in ascending order.
+    void Between(int axis, const glm::vec3& on, float from, float to, std::vector<float>& out) const;
+
+private:
+    struct Key {
+        uint8_t axis;
+        float a, b;  // the other two coordinates
+        bool operator==(const Key& o) const { return axis == o.axis && a == o.a && b == o.b; }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return (std::hash<float>()(k.a) * 31 + std::hash<float>()(k.b)) * 3 + k.axis;
+        }
+    };
+    static Key KeyOf(int axis, const glm::vec3& p);
+    std::unordered_map<Key, std::vector<float>, KeyHash> lines_;
+};
+
+// A quad on an axis plane: a block's side or top.
 struct RectFace {
     uint8_t axis = 0;       // the normal's axis: 0 x, 1 y, 2 z
     bool positive = true;   // the normal points along +axis
@@ -35,40 +58,40 @@ struct RectFace {
     GpuVertex authored[4];  // the face as it came, drawn as (0,1,2), (0,2,3) while unmerged
     int faces = 1;          // authored faces it covers
     bool mergeable = true;  // false: kept as authored
-    // Edges (edge i runs from corner i to corner i + 1) met by geometry this batch does not
-    // see, as on a chunk border: once merged, they keep a vertex at every cell corner.
+    // Edges (edge i runs from corner i to corner i + 1) met by geometry the batch does not see,
+    // as on a chunk border: once merged, they keep a vertex at every cell corner.
     uint8_t splitEdges = 0;
 
-    // A quad given as the fan (a, b, c), (a, c, d) as a rectangle on an axis plane, or false.
+    // The quad (a, b, c), (a, c, d) as a rectangle on an axis plane, or false.
     static bool FromQuad(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, const GpuVertex& d,
                          RectFace& out);
 };
 
-// Merges rectangles in place: first along u (rows), then the rows along v.
-void MergeRects(std::vector<RectFace>& rects);
+// A tilted quad with two opposite edges along one axis (a roof slope): rows of them merge along
+// that axis.
+struct StripFace {
+    uint8_t axis = 0;     // the axis two of its edges run along
+    GpuVertex corner[4];  // start and end of the first such edge, end and start of the other
+    GpuVertex authored[4];
+    int faces = 1;
+    bool mergeable = true;
 
-// Positions of the vertices around merged rectangles, found by plane.
-class PlanePoints {
-public:
-    void Add(const glm::vec3& p);
-    // The points lying inside an edge of `rect` (corners excluded), as (u, v).
-    void OnEdges(const RectFace& rect, std::vector<glm::vec2>& out) const;
-
-private:
-    struct Key {
-        uint8_t axis;
-        float w;
-        bool operator==(const Key& o) const { return axis == o.axis && w == o.w; }
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<float>()(k.w) * 3 + k.axis; }
-    };
-    std::unordered_map<Key, std::vector<glm::vec2>, KeyHash> byPlane_;
+    float start() const { return corner[0].position[axis]; }
+    float end() const { return corner[1].position[axis]; }
+    static bool FromQuad(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, const GpuVertex& d,
+                         StripFace& out);
 };
 
-// Appends a rectangle's triangles: as authored while unmerged; merged ones as two triangles, or
-// as a fan around their centre through every point of `points` on their edges.
-void EmitRect(const RectFace& rect, const PlanePoints& points, std::vector<GpuVertex>& vertices,
+// Merges in place: rectangles first along u (rows), then the rows along v; strips along their
+// axis.
+void MergeRects(std::vector<RectFace>& rects);
+void MergeStrips(std::vector<StripFace>& strips);
+
+// Append the faces' triangles: as authored while unmerged; merged ones through every point of
+// `points` on their edges.
+void EmitRect(const RectFace& rect, const LinePoints& points, std::vector<GpuVertex>& vertices,
               std::vector<uint32_t>& indices);
+void EmitStrip(const StripFace& strip, const LinePoints& points, std::vector<GpuVertex>& vertices,
+               std::vector<uint32_t>& indices);
 
 }  // namespace engine

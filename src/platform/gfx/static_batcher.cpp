@@ -344,11 +344,12 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
         std::vector<GpuVertex> vertices;
         std::vector<uint32_t> indices;
         std::vector<RectFace> rects;
+        std::vector<StripFace> strips;
     };
     // Ordered by material name so batches keep a stable draw order between rebuilds.
     std::map<std::pair<std::string, const Material*>, Builder> builders;
     // Every vertex of grid-placed geometry: merged faces take those on their edges.
-    PlanePoints points;
+    LinePoints points;
     std::vector<int32_t> remap;
     std::vector<size_t> kept;
     for (const MeshRenderer* member : chunk.members) {
@@ -394,10 +395,22 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
                 // A rectangle written as the fan (a, b, c), (a, c, d).
                 if (merge && k + 1 < kept.size() && kept[k + 1] == t + 3 && idx[t] == idx[t + 3] &&
                     idx[t + 2] == idx[t + 4]) {
+                    const GpuVertex q[4] = {vertexAt(idx[t]), vertexAt(idx[t + 1]), vertexAt(idx[t + 2]),
+                                            vertexAt(idx[t + 5])};
                     RectFace rect;
-                    if (RectFace::FromQuad(vertexAt(idx[t]), vertexAt(idx[t + 1]), vertexAt(idx[t + 2]),
-                                           vertexAt(idx[t + 5]), rect)) {
+                    StripFace strip;
+                    if (RectFace::FromQuad(q[0], q[1], q[2], q[3], rect)) {
                         b.rects.push_back(rect);
+                        ++k;
+                        continue;
+                    }
+                    if (StripFace::FromQuad(q[0], q[1], q[2], q[3], strip)) {
+                        // Strips keep away from chunk borders altogether.
+                        glm::vec3 lo = q[0].position, hi = lo;
+                        for (const GpuVertex& v : q)
+                            lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+                        strip.mergeable = !TouchesNeighbourChunk(key, lo, hi);
+                        b.strips.push_back(strip);
                         ++k;
                         continue;
                     }
@@ -416,13 +429,19 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
     }
     for (auto& [k, b] : builders) {
         MergeRects(b.rects);
+        MergeStrips(b.strips);
         for (RectFace& r : b.rects) r.splitEdges = BorderEdges(key, r);
     }
-    for (auto& [k, b] : builders)
+    for (auto& [k, b] : builders) {
         for (const RectFace& r : b.rects)
             for (const GpuVertex& c : r.corner) points.Add(c.position);
-    for (auto& [k, b] : builders)
+        for (const StripFace& f : b.strips)
+            for (const GpuVertex& c : f.corner) points.Add(c.position);
+    }
+    for (auto& [k, b] : builders) {
         for (const RectFace& r : b.rects) EmitRect(r, points, b.vertices, b.indices);
+        for (const StripFace& f : b.strips) EmitStrip(f, points, b.vertices, b.indices);
+    }
 
     bool boundsSet = false;
     chunk.floors.clear();
@@ -444,6 +463,8 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
         batch.material = b.material;
         batch.mesh = reuse < old.size() ? old[reuse++].mesh : device_.CreateMesh();
         batch.indexCount = static_cast<uint32_t>(b.indices.size());
+        batch.bounds = {b.vertices[0].position, glm::vec3(0.0f)};
+        for (const GpuVertex& v : b.vertices) batch.bounds.Encapsulate(v.position);
         device_.UploadMesh(batch.mesh, b.vertices, b.indices, false);
         chunk.batches.push_back(batch);
     }

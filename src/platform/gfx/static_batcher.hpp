@@ -47,6 +47,7 @@ public:
         MaterialPtr material;
         GpuHandle mesh = 0;
         uint32_t indexCount = 0;
+        Bounds bounds;  // of its own vertices
     };
 
     // dropDownwardFaces: faces pointing straight down are left out (for cameras that always
@@ -60,12 +61,12 @@ public:
 
     // Brings the batches up to date with the registry's static renderers.
     void Sync(const RenderRegistry& registry);
-    // Calls fn(batch, chunkBounds) for every non-empty batch.
+    // Calls fn(batch, bounds) for every non-empty batch.
     template <class Fn>
     void ForEachBatch(Fn&& fn) const {
         for (const auto& [key, chunk] : chunks_)
             for (const Batch& b : chunk.batches)
-                if (b.indexCount) fn(b, chunk.bounds);
+                if (b.indexCount) fn(b, b.bounds);
     }
 
     size_t rendererCount() const { return entries_.size(); }
