@@ -261,7 +261,8 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         // Colour is not cleared: the renderer's sky pass covers every pixel nothing else did.
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // Stencil goes with depth: clearing all of a packed depth-stencil buffer is a plain fill.
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CCW);
@@ -317,6 +318,7 @@ public:
     }
 
     void Finish() override { glFinish(); }
+    void Flush() override { glFlush(); }
 
 private:
     static void Free(MeshBuffers& m) {

@@ -109,6 +109,8 @@ public:
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     // Waits until every draw has finished (benchmarks time whole frames with it).
     virtual void Finish() = 0;
+    // Hands the draws issued so far to the GPU without waiting.
+    virtual void Flush() {}
     // The version line and precision the shader bodies are compiled with.
     virtual std::string shaderPrelude() const = 0;
 

@@ -51,6 +51,20 @@ GpuVertex Vertex(const glm::vec3& p, const glm::vec2& uv, const glm::vec4& color
     return v;
 }
 
+// True when the view ray through a point of the screen (-1..1 both ways) meets the floor
+// between the near and far planes: that pixel shows the floor or something in front of it.
+bool SeesFloor(const glm::mat4& inverseViewProjection, const glm::vec2& ndc,
+               const StaticBatcher::Floor& floor) {
+    glm::vec4 a = inverseViewProjection * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 b = inverseViewProjection * glm::vec4(ndc, 1.0f, 1.0f);
+    if (a.w == 0.0f || b.w == 0.0f) return false;
+    const glm::vec3 near = glm::vec3(a) / a.w, far = glm::vec3(b) / b.w;
+    if ((near.y - floor.y) * (far.y - floor.y) > 0.0f || near.y == far.y) return false;
+    const float t = (floor.y - near.y) / (far.y - near.y);
+    const glm::vec3 hit = near + (far - near) * t;
+    return hit.x >= floor.min.x && hit.x <= floor.max.x && hit.z >= floor.min.y && hit.z <= floor.max.y;
+}
+
 void Quad(std::vector<GpuVertex>& vs, std::vector<uint32_t>& is, const GpuVertex& a, const GpuVertex& b,
           const GpuVertex& c, const GpuVertex& d) {
     const uint32_t base = static_cast<uint32_t>(vs.size());
@@ -68,7 +82,8 @@ Renderer::Renderer(World& world, std::unique_ptr<IRenderDevice> device, Settings
       device_(device ? std::move(device) : std::make_unique<NullRenderDevice>()),
       settings_(settings),
       batcher_(*device_, settings.cullHiddenFaces && settings.mergeStatic,
-               settings.cameraAlwaysAbove && settings.mergeStatic),
+               settings.cameraAlwaysAbove && settings.mergeStatic,
+               settings.mergeFaces && settings.mergeStatic),
       assets_(GfxAssets::For(world.resources().contentDir())) {
     skyMesh_ = device_->CreateMesh();
     shadowMesh_ = device_->CreateMesh();
@@ -233,6 +248,9 @@ void Renderer::Render() {
     if (camera) {
         const Frustum frustum(frame_.viewProjection);
         if (settings_.mergeStatic) DrawStatic(frustum);
+        // The rasteriser starts on the static batches (most of the frame's pixels) while the
+        // moving objects, shadows and particles are prepared.
+        device_->Flush();
         DrawMoving(frustum, camera);
         DrawSky();
         DrawShadows();
@@ -256,6 +274,20 @@ void Renderer::DrawSky() {
     constexpr int kRows = 10;
     constexpr float kHorizon = 0.35f;
     auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    // A band whose corners all look onto the same opaque floor (the ground) would be hidden
+    // by it everywhere: it is left out, so the sky costs nothing where the ground fills the view.
+    bool lineCovered[kRows + 1];
+    int lineFloor[kRows + 1];
+    const glm::mat4 inverse = glm::inverse(frame_.viewProjection);
+    const auto& floors = batcher_.floors();
+    for (int i = 0; i <= kRows; ++i) {
+        const float y = static_cast<float>(i) / kRows * 2.0f - 1.0f;
+        lineFloor[i] = -1;
+        for (size_t f = 0; f < floors.size() && lineFloor[i] < 0; ++f)
+            if (SeesFloor(inverse, {-1.0f, y}, floors[f]) && SeesFloor(inverse, {1.0f, y}, floors[f]))
+                lineFloor[i] = static_cast<int>(f);
+        lineCovered[i] = lineFloor[i] >= 0 && settings_.mergeStatic;
+    }
     std::vector<GpuVertex> vs;
     std::vector<uint32_t> is;
     for (int i = 0; i <= kRows; ++i) {
@@ -266,11 +298,12 @@ void Renderer::DrawSky() {
         const float y = t * 2.0f - 1.0f;
         vs.push_back(Vertex({-1.0f, y, 1.0f}, {0, t}, c, 1));
         vs.push_back(Vertex({1.0f, y, 1.0f}, {1, t}, c, 1));
-        if (i < kRows) {
+        if (i < kRows && !(lineCovered[i] && lineCovered[i + 1] && lineFloor[i] == lineFloor[i + 1])) {
             const uint32_t b = static_cast<uint32_t>(i * 2);
             is.insert(is.end(), {b, b + 1, b + 3, b, b + 3, b + 2});
         }
     }
+    if (is.empty()) return;
     device_->UploadMesh(skyMesh_, vs, is, true);
     DrawCall c;
     c.program = ProgramFor("Sky");

@@ -50,6 +50,8 @@ public:
         // The game's cameras always look down on the world: static faces pointing straight
         // down can never be seen and are left out of the batches.
         bool cameraAlwaysAbove = true;
+        // Flat faces of grid-placed static pieces that look alike merge into larger rectangles.
+        bool mergeFaces = true;
     };
 
     Renderer(World& world, std::unique_ptr<IRenderDevice> device);
