@@ -31,10 +31,17 @@ bool IsGridPose(const glm::mat4& m) {
             const float v = std::abs(m[c][r]);
             if (v > 1e-4f && std::abs(v - 1.0f) > 1e-4f) return false;
         }
-    for (int r = 0; r < 3; ++r)
-        if (std::abs(m[3][r] - std::round(m[3][r])) > 1e-3f) return false;
+    // Whole or half positions: authored blocks often stand on y + 0.5 so they sit on the ground.
+    for (int r = 0; r < 3; ++r) {
+        const float twice = m[3][r] * 2.0f;
+        if (std::abs(twice - std::round(twice)) > 2e-3f) return false;
+    }
     return std::abs(glm::determinant(glm::mat3(m)) - 1.0f) < 1e-3f;
 }
+
+// The cell of a grid pose: whole and half positions of one grid map to the same cell numbers,
+// so neighbours differ by one either way.
+glm::ivec3 CellOf(const glm::vec3& p) { return glm::ivec3(glm::floor(p + 0.25f)); }
 
 glm::ivec3 ChunkOf(const glm::vec3& p) {
     return glm::ivec3(glm::floor(p / static_cast<float>(StaticBatcher::kChunkSize)));
@@ -193,7 +200,7 @@ void StaticBatcher::Add(MeshRenderer& r) {
                       glm::all(glm::lessThanEqual(hi, regionHi + 1e-3f));
     }
     if (!e.mesh->triangleSides.empty() && e.gridPose) {
-        const glm::ivec3 cell(glm::round(glm::vec3(e.world[3])));
+        const glm::ivec3 cell = CellOf(glm::vec3(e.world[3]));
         if (!cells_.count(cell)) {
             e.onGrid = true;
             e.cell = cell;

@@ -53,6 +53,17 @@ TEST_F(StaticBatcherTest, OffGridAndMovedRenderersKeepAllTheirFaces) {
     EXPECT_EQ(Sync(), 20u) << "moving back onto the grid hides the shared faces again";
 }
 
+TEST_F(StaticBatcherTest, BlocksOnHalfPositionsHideTheirSharedFacesToo) {
+    // Stations stand their blocks on y + 0.5 so they sit on the ground.
+    SceneObject& a = Block("Block_Cube", {0, 0, 0});
+    SceneObject& b = Block("Block_Cube", {0, 1, 0});
+    a.transform().SetPosition({0.0f, 0.5f, 0.0f});
+    b.transform().SetPosition({0.0f, 1.5f, 0.0f});
+    EXPECT_EQ(Sync(), 20u);
+    b.transform().SetPosition({0.0f, 1.75f, 0.0f});
+    EXPECT_EQ(Sync(), 24u) << "a quarter off the grid keeps every face";
+}
+
 TEST_F(StaticBatcherTest, ANewBlockRebuildsOnlyItsChunk) {
     ShowcaseOptions o;
     o.stationBlocks = 3000;
