@@ -1,15 +1,21 @@
 // Draw cost of a full station scene on the GL device (llvmpipe offscreen here): 3,000 station
-// blocks, two trains, 200 scenery pieces, 50 walking workers and particle effects at 1280x720,
-// drawn by the merging renderer and by a naive one (every object its own draw call with all
-// its faces), side by side in one run.
+// blocks, two trains, 200 scenery pieces, 50 walking workers, particle effects and the sample
+// HUD of play (top bar, progress, shop) on top at 1280x720, drawn by the merging renderer and by a naive one
+// (every object its own draw call with all its faces), side by side in one run.
 //
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 build/release/bench/ramblewick_bench
 //       --benchmark_filter=Render
 //
-// Counters: frame_ms (mean frame time of a steady game loop, frame then present, until the
-// last frame is drawn), median_ms (the median frame from its start until the GPU is done, frames
-// not overlapping), draw_calls, triangles. The time column is submission only.
-// RAMBLEWICK_BENCH_PNG=path also writes the merged frame as a PNG.
+// The two renderers draw their own copy of the scene into the same window and take turns
+// round by round, so a busy machine slows both alike. Counters, for each (merged_, naive_):
+//   frame_ms   median frame time of the game loop, frames overlapping as they do there (the
+//              rasteriser draws one frame while the next is prepared): blocks of 8 frames,
+//              each timed until its last frame is drawn;
+//   single_ms  median time of one frame on its own, from its start until the GPU is done;
+//   draw_calls, triangles of the last frame;
+// and speedup_frame, speedup_single: naive over merged. The time column means nothing here.
+// The argument 1 draws the HUD, 0 the 3-D scene alone.
+// RAMBLEWICK_BENCH_PNG=path also writes the merged frame as a PNG (path_naive.png the naive one).
 
 #include <benchmark/benchmark.h>
 
@@ -20,15 +26,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/anim_components.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/template.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
 #include "platform/gfx/showcase_scene.hpp"
+#include "platform/ui/ui_components.hpp"
+#include "platform/ui/ui_draw.hpp"
 #include "platform/window/sdl_window.hpp"
 
 namespace {
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
 std::unique_ptr<SdlWindow>& BenchWindow() {
     static std::unique_ptr<SdlWindow> window = [] {
@@ -54,69 +67,121 @@ ShowcaseOptions IssueScene() {
     return o;
 }
 
-void RenderStation(benchmark::State& state, bool merged) {
-    auto& window = BenchWindow();
-    if (!window) {
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// One renderer with its own copy of the scene and HUD.
+struct Contender {
+    std::unique_ptr<World> world;
+    std::unique_ptr<Renderer> renderer;
+    ui::DrawList hud;
+    std::vector<double> frames, singles;
+
+    bool Open(bool merged, bool withHud, std::string& problem) {
+        auto device = BenchWindow()->CreateDevice(problem);
+        if (device->isNull()) return false;
+        world = std::make_unique<World>();
+        Renderer::Settings settings;
+        settings.mergeStatic = merged;
+        settings.cullHiddenFaces = merged;
+        settings.frustumCulling = merged;
+        renderer = std::make_unique<Renderer>(*world, std::move(device), settings);
+        renderer->Attach();
+        BuildShowcaseScene(*world, IssueScene());
+        static const ComponentRegistry registry = [] {
+            ComponentRegistry r;
+            ui::RegisterUiComponents(r);
+            anim::RegisterAnimComponents(r);
+            return r;
+        }();
+        const Template* t = withHud ? world->resources().LoadTemplate("Ui/SampleHud") : nullptr;
+        if (t) {
+            InstantiateOptions options;
+            options.registry = &registry;
+            // The HUD of play: top bar, progress and shop, without the reward popup over a
+            // dimmed screen.
+            if (SceneObject* hud = Instantiate(*world, *t, options))
+                for (const char* modal : {"Dimmer", "Popup"})
+                    if (SceneObject* o = hud->Find(modal)) o->SetActive(false);
+        }
+        // The UI goes on top as in the game: rebuilt every frame it is drawn.
+        renderer->SetUiProvider([this]() -> const ui::DrawList* {
+            ui::BuildDrawList(*world, hud);
+            return &hud;
+        });
+        // Warm up: programs compile, meshes upload, batches build, particles fill the air.
+        for (int i = 0; i < 30; ++i) Frame();
+        renderer->device().Finish();
+        return true;
+    }
+    void Frame() {
+        world->Frame(1.0 / 60.0);
+        BenchWindow()->Present(*world);
+    }
+    // Frames as the game loop runs them (frame, then present), so they overlap.
+    void OverlappedBlock(int n) {
+        renderer->device().Finish();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < n; ++i) Frame();
+        // Presenting does not wait on this driver: the block ends when its last frame is drawn.
+        renderer->device().Finish();
+        frames.push_back(Ms(Clock::now() - t0) / n);
+    }
+    // Frames each waited on until drawn.
+    void Singles(int n) {
+        for (int i = 0; i < n; ++i) {
+            renderer->device().Finish();
+            const auto t0 = Clock::now();
+            world->Frame(1.0 / 60.0);
+            renderer->device().Finish();
+            singles.push_back(Ms(Clock::now() - t0));
+            BenchWindow()->Present(*world);
+        }
+    }
+};
+
+void BM_RenderStationMergedVsNaive(benchmark::State& state) {
+    if (!BenchWindow()) {
         state.SkipWithError("no GL window");
         return;
     }
     std::string problem;
-    auto device = window->CreateDevice(problem);
-    if (device->isNull()) {
+    Contender merged, naive;
+    const bool withHud = state.range(0) != 0;
+    if (!merged.Open(true, withHud, problem) || !naive.Open(false, withHud, problem)) {
         state.SkipWithError(("no usable GL: " + problem).c_str());
         return;
     }
-    World world;
-    Renderer::Settings settings;
-    settings.mergeStatic = merged;
-    settings.cullHiddenFaces = merged;
-    settings.frustumCulling = merged;
-    Renderer renderer(world, std::move(device), settings);
-    renderer.Attach();
-    BuildShowcaseScene(world, IssueScene());
-    // Warm up: programs compile, meshes upload, batches build, particles fill the air.
-    for (int i = 0; i < 30; ++i) world.Frame(1.0 / 60.0);
-    renderer.device().Finish();
-
-    // Throughput: frames run as in the game loop (frame, then present), so the rasteriser
-    // draws one frame while the next is prepared; the benchmark's time per iteration is then the
-    // frame time a player sees.
-    const auto start = std::chrono::steady_clock::now();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        world.Frame(1.0 / 60.0);
-        window->Present(world);
-        ++frames;
+    for (auto _ : state)
+        for (Contender* c : {&merged, &naive}) {
+            c->OverlappedBlock(8);
+            c->Singles(3);
+        }
+    for (auto [c, name] : {std::pair{&merged, "merged_"}, std::pair{&naive, "naive_"}}) {
+        const FrameStats& s = c->renderer->lastFrameStats();
+        state.counters[std::string(name) + "frame_ms"] = Median(c->frames);
+        state.counters[std::string(name) + "single_ms"] = Median(c->singles);
+        state.counters[std::string(name) + "draw_calls"] = static_cast<double>(s.drawCalls);
+        state.counters[std::string(name) + "triangles"] = static_cast<double>(s.triangles);
     }
-    renderer.device().Finish();
-    // Presenting does not wait on this driver, so the loop's own time is only the submission:
-    // the frame time counts until the last frame is done.
-    state.counters["frame_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(std::max<int64_t>(1, frames));
-    // Latency: the median of frames that each wait until the GPU is done.
-    std::vector<double> ms;
-    for (int i = 0; i < 40; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        world.Frame(1.0 / 60.0);
-        renderer.device().Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        window->Present(world);
+    state.counters["speedup_frame"] = Median(naive.frames) / Median(merged.frames);
+    state.counters["speedup_single"] = Median(naive.singles) / Median(merged.singles);
+    if (const char* png = std::getenv("RAMBLEWICK_BENCH_PNG")) {
+        // The window holds whichever frame was drawn last: draw each again just before saving.
+        merged.world->Frame(1.0 / 60.0);
+        merged.renderer->SaveScreenshot(png);
+        naive.world->Frame(1.0 / 60.0);
+        std::string naivePng = png;
+        const size_t dot = naivePng.rfind(".png");
+        naive.renderer->SaveScreenshot(dot == std::string::npos ? naivePng + "_naive.png"
+                                                                : naivePng.insert(dot, "_naive"));
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["draw_calls"] = static_cast<double>(renderer.lastFrameStats().drawCalls);
-    state.counters["triangles"] = static_cast<double>(renderer.lastFrameStats().triangles);
-    if (merged)
-        if (const char* png = std::getenv("RAMBLEWICK_BENCH_PNG")) renderer.SaveScreenshot(png);
-}
-
-void BM_RenderStationMerged(benchmark::State& state) {
-    RenderStation(state, true);
-}
-void BM_RenderStationNaive(benchmark::State& state) {
-    RenderStation(state, false);
 }
 
 // Cost of a finished block appearing in a merged station (one chunk rebuilt), without GL.
@@ -140,9 +205,8 @@ void BM_StaticBatchBlockAdded(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_RenderStationMerged)->Iterations(160)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderStationNaive)->Iterations(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderStationMerged)->Iterations(160)->Unit(benchmark::kMillisecond);
+// Argument: with the HUD (1) or the 3-D scene alone (0).
+BENCHMARK(BM_RenderStationMergedVsNaive)->Arg(1)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticBatchBlockAdded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

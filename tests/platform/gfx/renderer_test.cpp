@@ -7,6 +7,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/camera.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/showcase_scene.hpp"
 
@@ -66,6 +67,33 @@ TEST(RendererNullTest, PerObjectMaterialCopiesLeaveTheSharedOneAlone) {
     EXPECT_NE(rb->MaterialFor(0)->GetColor("_LitColor"), glm::vec4(0, 1, 0, 1));
     EXPECT_EQ(ra->material(), own) << "the copy is made once";
     EXPECT_EQ(ra->materials[0], "Block_Red");
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(RendererNullTest, TheSkyIsLeftOutWhereTheGroundFillsTheView) {
+    World world;
+    Renderer renderer(world, std::make_unique<NullRenderDevice>());
+    SceneObject& ground = world.CreateObject("Ground");
+    ground.AddComponent<MeshFilter>().meshName = "Ground";
+    ground.AddComponent<MeshRenderer>().isStatic = true;
+    ground.transform().SetLocalScale({400.0f, 1.0f, 400.0f});
+    SceneObject& cam = world.CreateObject("Camera");
+    cam.AddComponent<Camera>().orthographicSize = 10.0f;
+    auto look = [&](const glm::vec3& from) {
+        cam.transform().SetPosition(from);
+        cam.transform().LookAt({0.0f, 0.0f, 0.0f});
+        renderer.Render();
+        return renderer.lastFrameStats().drawCalls;
+    };
+    EXPECT_EQ(look({-18.0f, 20.0f, 30.0f}), 1u) << "the ground alone";
+    EXPECT_EQ(look({-30.0f, 2.0f, 40.0f}), 2u) << "low over the ground the horizon shows";
+    ground.transform().SetLocalScale({4.0f, 1.0f, 4.0f});
+    EXPECT_EQ(look({-18.0f, 20.0f, 30.0f}), 2u) << "a small ground leaves the sky around it";
 }
 
 }  // namespace

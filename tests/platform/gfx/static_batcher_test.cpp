@@ -7,6 +7,7 @@
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/render_registry.hpp"
 #include "platform/gfx/showcase_scene.hpp"
+#include "recording_device.hpp"
 
 namespace engine {
 namespace {
@@ -99,6 +100,130 @@ TEST_F(StaticBatcherTest, DisabledAndNonStaticRenderersLeaveTheBatches) {
     a.SetActive(true);
     a.GetComponent<MeshRenderer>()->isStatic = false;
     EXPECT_EQ(Sync(), 12u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+using testing::AreaByFacing;
+using testing::CountTJunctions;
+using testing::MeshData;
+
+// Merging on, and a second batcher over the same world without it to compare with.
+class MergedBatchTest : public ::testing::Test {
+protected:
+    SceneObject& Block(glm::ivec3 cell, const char* mesh = "Block_Cube") {
+        return AddShowcaseBlock(world, mesh, "Block_Stone", cell);
+    }
+    void Platform(int x0, int z0, int x1, int z1) {
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) Block({x, 1, z});
+    }
+    void Sync() {
+        merged.Sync(RenderRegistry::Of(world));
+        plain.Sync(RenderRegistry::Of(world));
+    }
+    std::vector<const MeshData*> Meshes(const StaticBatcher& b) const {
+        std::vector<const MeshData*> out;
+        b.ForEachBatch([&](const StaticBatcher::Batch& batch, const Bounds&) {
+            out.push_back(&device.meshes.at(batch.mesh));
+        });
+        return out;
+    }
+    // The merged batches cover exactly the surface the plain ones do, without cracks.
+    void ExpectSameSurfaceWithoutCracks() {
+        const auto a = AreaByFacing(Meshes(plain)), b = AreaByFacing(Meshes(merged));
+        ASSERT_EQ(a.size(), b.size());
+        for (const auto& [dir, area] : a) EXPECT_NEAR(b.at(dir), area, 1e-3);
+        EXPECT_EQ(CountTJunctions(Meshes(merged)), 0u);
+    }
+    World world;
+    testing::RecordingDevice device;
+    StaticBatcher merged{device, true, true, true};
+    StaticBatcher plain{device, true, true, false};
+};
+
+TEST_F(MergedBatchTest, APlatformBecomesAFewRectangles) {
+    Platform(2, 2, 7, 7);  // inside one chunk, off its borders
+    Sync();
+    EXPECT_EQ(plain.triangleCount(), 36u * 2 + 24u * 2);
+    EXPECT_EQ(merged.triangleCount(), 2u + 4u * 2) << "the top and each side one rectangle";
+    ExpectSameSurfaceWithoutCracks();
+}
+
+TEST_F(MergedBatchTest, ABlockOnTopSplitsTheFaceWithoutCracksAndLeavingRestoresIt) {
+    Platform(2, 2, 7, 7);
+    Sync();
+    const size_t alone = merged.triangleCount();
+    SceneObject& b = Block({4, 2, 5});
+    Sync();
+    EXPECT_EQ(merged.lastRebuiltChunks(), 1u);
+    ExpectSameSurfaceWithoutCracks();
+    world.Destroy(&b);
+    world.Frame(0.0);
+    Sync();
+    EXPECT_EQ(merged.triangleCount(), alone);
+}
+
+TEST_F(MergedBatchTest, AcrossAChunkBorderMergedFacesMeetWithoutCracks) {
+    Platform(11, 2, 20, 5);  // the x = 15.5 border runs through it
+    Block({15, 2, 3});       // and a block on top beside it
+    Block({16, 2, 4}, "Block_Slope");
+    Sync();
+    EXPECT_GE(merged.chunkCount(), 2u);
+    EXPECT_LT(merged.triangleCount() * 2, plain.triangleCount()) << "both sides of the border still merge";
+    ExpectSameSurfaceWithoutCracks();
+}
+
+TEST_F(MergedBatchTest, RoofsOfSlopesMergeWithoutCracks) {
+    Platform(2, 2, 7, 4);
+    for (int x = 2; x <= 7; ++x) {
+        AddShowcaseBlock(world, "Block_Slope", "Block_Roof", {x, 2, 4}, 0);
+        AddShowcaseBlock(world, "Block_Slope", "Block_Roof", {x, 2, 2}, 2);
+        Block({x, 2, 3});
+    }
+    Sync();
+    EXPECT_LT(merged.triangleCount() * 2, plain.triangleCount());
+    ExpectSameSurfaceWithoutCracks();
+}
+
+TEST_F(StaticBatcherTest, SidesOfTheSameShapeFacingEachOtherAreDropped) {
+    struct Case {
+        const char* mesh;
+        size_t alone;   // triangles of one piece
+        size_t hidden;  // by each of two side by side
+    };
+    for (const Case& c : {Case{"Block_Half", 12, 2}, Case{"Block_Slope", 8, 1}}) {
+        World w;
+        NullRenderDevice d;
+        StaticBatcher b{d, true};
+        AddShowcaseBlock(w, c.mesh, "Block_Red", {0, 0, 0});
+        AddShowcaseBlock(w, c.mesh, "Block_Red", {1, 0, 0});
+        b.Sync(RenderRegistry::Of(w));
+        EXPECT_EQ(b.triangleCount(), 2 * (c.alone - c.hidden)) << c.mesh;
+    }
+}
+
+TEST_F(StaticBatcherTest, TheGroundIsReportedAsAnOpaqueFloor) {
+    SceneObject& ground = world.CreateObject("Ground");
+    ground.AddComponent<MeshFilter>().meshName = "Ground";
+    ground.AddComponent<MeshRenderer>().isStatic = true;
+    ground.transform().SetPosition({10.0f, 0.0f, -5.0f});
+    ground.transform().SetLocalScale({100.0f, 1.0f, 60.0f});
+    Sync();
+    ASSERT_EQ(batcher.floors().size(), 1u);
+    const StaticBatcher::Floor& f = batcher.floors()[0];
+    EXPECT_FLOAT_EQ(f.y, -0.5f);
+    EXPECT_FLOAT_EQ(f.min.x, -40.0f);
+    EXPECT_FLOAT_EQ(f.max.x, 60.0f);
+    EXPECT_FLOAT_EQ(f.min.y, -35.0f);
+    EXPECT_FLOAT_EQ(f.max.y, 25.0f);
+    ground.SetActive(false);
+    Sync();
+    EXPECT_TRUE(batcher.floors().empty());
 }
 
 }  // namespace
