@@ -18,6 +18,7 @@
 #include "platform/gfx/particle_system.hpp"
 #include "platform/gfx/render_registry.hpp"
 #include "platform/gfx/screen.hpp"
+#include "platform/gfx/ui_batch.hpp"
 
 namespace engine {
 namespace {
@@ -497,22 +498,19 @@ void Renderer::DrawEffects(const Camera& camera) {
 
 void Renderer::DrawUi(const ui::DrawList& list) {
     if (list.commands.empty() || list.indices.empty()) return;
-    std::vector<GpuVertex> vs(list.vertices.size());
-    for (size_t i = 0; i < vs.size(); ++i) {
-        const ui::DrawVertex& d = list.vertices[i];
-        vs[i] = Vertex({d.position, 0.0f}, d.uv, d.color, 1);
-    }
-    device_->UploadMesh(uiMesh_, vs, list.indices, true);
-    const GpuHandle program = ProgramFor("Ui");
-    for (const ui::DrawCommand& cmd : list.commands) {
-        if (!cmd.indexCount || cmd.firstIndex + cmd.indexCount > list.indices.size()) continue;
+    uiBatch_.Build(list);
+    if (uiBatch_.runs().empty()) return;
+    device_->UploadMesh(uiMesh_, uiBatch_.vertices(), uiBatch_.indices(), true);
+    const GpuHandle textured = ProgramFor("Ui"), plain = ProgramFor("UiPlain");
+    for (const UiBatch::Run& run : uiBatch_.runs()) {
+        const ui::DrawCommand& cmd = list.commands[run.command];
         DrawCall c;
-        c.program = program;
+        c.program = run.textured ? textured : plain;
         c.mesh = uiMesh_;
-        c.firstIndex = cmd.firstIndex;
-        c.indexCount = cmd.indexCount;
-        c.texture = TextureFor(cmd.texture);
-        c.blend = BlendMode::Alpha;
+        c.firstIndex = run.firstIndex;
+        c.indexCount = run.indexCount;
+        c.texture = run.textured ? TextureFor(cmd.texture) : 0;
+        c.blend = run.opaque ? BlendMode::Opaque : BlendMode::Alpha;
         c.depthTest = false;
         c.depthWrite = false;
         c.cullBackFaces = false;

@@ -11,7 +11,8 @@
 //   4. soft round contact shadows under moving renderers, one draw;
 //   5. particles and trails, camera-facing, one draw;
 //   6. the UI: the provider's draw list, then any list handed to DrawUi during the frame's
-//      later Render hooks. DrawUi draws at once, on top of what is there.
+//      later Render hooks. DrawUi draws at once, on top of what is there; triangles that can
+//      only show one colour of their texture are drawn plain (see UiBatch).
 // Screenshots read the frame back before it is presented.
 
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include "platform/gfx/render_device.hpp"
 #include "platform/gfx/static_batcher.hpp"
+#include "platform/gfx/ui_batch.hpp"
 #include "platform/ui/draw_list.hpp"
 
 namespace engine {
@@ -138,6 +140,7 @@ private:
     std::vector<ShadowCaster> shadows_;
     std::vector<DrawCall> transparent_;  // moving, blended: drawn after the sky
     std::unordered_map<const Material*, MaterialUniforms> frameMaterials_;  // this frame's, by material
+    UiBatch uiBatch_;
     uint64_t frameCount_ = 0;
 };
 

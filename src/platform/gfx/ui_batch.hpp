@@ -1,0 +1,60 @@
+#pragma once
+// The UI draw list as the renderer draws it. A triangle whose texture lookups can only ever
+// meet one colour (the stretched middle of a sliced panel, a plain quad without a texture) is
+// drawn as that colour times its vertex colours, without sampling: a software rasteriser spends
+// most of a panel's time filtering its texture. Draw order is kept: each command becomes runs of
+// consecutive triangles drawn alike.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gfx/render_device.hpp"
+#include "platform/ui/draw_list.hpp"
+
+namespace engine {
+
+class UiBatch {
+public:
+    struct Run {
+        size_t command = 0;  // index into the list's commands
+        uint32_t firstIndex = 0, indexCount = 0;
+        bool textured = true;  // false: plain colours, no texture lookups
+        bool opaque = false;   // every vertex fully opaque (plain runs only): no blending needed
+    };
+
+    // Rebuilds vertices, indices and runs from the list.
+    void Build(const ui::DrawList& list);
+
+    const std::vector<GpuVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<Run>& runs() const { return runs_; }
+
+private:
+    // The one colour bilinear lookups over uv in [lo, hi] can return, if there is one.
+    bool UniformColour(const ui::Image2D& image, const glm::vec2& lo, const glm::vec2& hi, uint32_t& rgba);
+
+    struct Key {
+        const ui::Image2D* image;
+        uint64_t version;
+        int x0, y0, x1, y1;
+        bool operator==(const Key& o) const {
+            return image == o.image && version == o.version && x0 == o.x0 && y0 == o.y0 && x1 == o.x1 &&
+                   y1 == o.y1;
+        }
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.image) ^ (k.version * 0x9e3779b97f4a7c15ull);
+            for (int v : {k.x0, k.y0, k.x1, k.y1}) h = h * 31 + static_cast<size_t>(v);
+            return h;
+        }
+    };
+    // Texel blocks already looked at: 1 + the colour when uniform, 0 when not.
+    std::unordered_map<Key, uint64_t, KeyHash> uniform_;
+    std::vector<GpuVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#include "platform/gfx/ui_batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace engine {
+namespace {
+
+// An 8 x 8 image: a plain 4 x 4 middle (texels 2..5) inside a border of other colours, like a
+// sliced panel's sprite.
+std::shared_ptr<ui::Image2D> Panel(uint32_t middle) {
+    auto image = std::make_shared<ui::Image2D>();
+    image->width = image->height = 8;
+    image->rgba.resize(8 * 8 * 4);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 5;
+            const uint32_t c = inside ? middle : 0xff000000u | static_cast<uint32_t>(x * 30 + y * 7);
+            for (int k = 0; k < 4; ++k) image->rgba[(y * 8 + x) * 4 + k] = static_cast<uint8_t>(c >> (8 * k));
+        }
+    return image;
+}
+
+// A quad over pixels [x, x + 10] x [0, 10] showing uv [u0, u1]^2.
+void Quad(ui::DrawList& list, float x, float u0, float u1, glm::vec4 color = glm::vec4(1.0f)) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    list.vertices.push_back({{x, 0}, {u0, u0}, color});
+    list.vertices.push_back({{x + 10, 0}, {u1, u0}, color});
+    list.vertices.push_back({{x + 10, 10}, {u1, u1}, color});
+    list.vertices.push_back({{x, 10}, {u0, u1}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+TEST(UiBatchTest, TrianglesThatCanOnlyMeetOneColourAreDrawnPlainInOrder) {
+    const uint32_t middle = 0xff3264c8u;  // r 200, g 100, b 50, opaque
+    auto panel = Panel(middle);
+    ui::DrawList list;
+    // The middle only (linear filtering included), the border, the middle half transparent.
+    Quad(list, 0, 3.0f / 8, 5.0f / 8, {1.0f, 128.0f / 255.0f, 1.0f, 1.0f});
+    Quad(list, 20, 0.0f, 1.0f);
+    Quad(list, 40, 3.0f / 8, 5.0f / 8, {1, 1, 1, 0.5f});
+    // Reaching the centre of the last plain texel: filtering there reads its border neighbour.
+    Quad(list, 60, 3.0f / 8, 5.5f / 8);
+    list.commands.push_back({panel, 0, 24});
+    // No texture at all.
+    Quad(list, 80, 0, 1, {0, 0, 1, 1});
+    list.commands.push_back({nullptr, 24, 6});
+
+    UiBatch batch;
+    batch.Build(list);
+    struct Expected {
+        uint32_t first, count;
+        bool textured, opaque;
+    };
+    const Expected runs[] = {{0, 6, false, true},
+                             {6, 6, true, false},
+                             {12, 6, false, false},
+                             {18, 6, true, false},
+                             {24, 6, false, true}};
+    ASSERT_EQ(batch.runs().size(), std::size(runs));
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        const UiBatch::Run& r = batch.runs()[i];
+        EXPECT_EQ(r.command, i < 4 ? 0u : 1u) << i;
+        EXPECT_EQ(r.firstIndex, runs[i].first) << i;
+        EXPECT_EQ(r.indexCount, runs[i].count) << i;
+        EXPECT_EQ(r.textured, runs[i].textured) << i;
+        EXPECT_EQ(r.opaque, runs[i].opaque) << i;
+    }
+    auto colourOf = [&](uint32_t index) { return batch.vertices()[batch.indices()[index]].color; };
+    // Texture times vertex colour: green halved.
+    EXPECT_EQ(colourOf(0), 0xff3232c8u);
+    EXPECT_EQ(colourOf(12) >> 24, 128u);
+    EXPECT_EQ(colourOf(12) & 0xffffffu, middle & 0xffffffu);
+    EXPECT_EQ(colourOf(24), 0xffff0000u) << "no texture: the vertex colour";
+    // Textured runs keep the list's own vertices, in place.
+    EXPECT_EQ(batch.indices()[6], list.indices[6]);
+    EXPECT_EQ(batch.vertices()[batch.indices()[6]].uv, list.vertices[list.indices[6]].uv);
+}
+
+TEST(UiBatchTest, ChangedPixelsAreLookedAtAgain) {
+    auto panel = Panel(0xff3264c8u);
+    ui::DrawList list;
+    Quad(list, 0, 3.0f / 8, 5.0f / 8);
+    list.commands.push_back({panel, 0, 6});
+    UiBatch batch;
+    batch.Build(list);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_FALSE(batch.runs()[0].textured);
+    panel->rgba[(4 * 8 + 4) * 4] = 7;  // one texel of the middle changes
+    ++panel->version;
+    batch.Build(list);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_TRUE(batch.runs()[0].textured);
+}
+
+}  // namespace
+}  // namespace engine
