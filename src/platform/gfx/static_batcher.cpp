@@ -41,7 +41,9 @@ bool IsGridPose(const glm::mat4& m) {
 
 // The cell of a grid pose: whole and half positions of one grid map to the same cell numbers,
 // so neighbours differ by one either way.
-glm::ivec3 CellOf(const glm::vec3& p) { return glm::ivec3(glm::floor(p + 0.25f)); }
+glm::ivec3 CellOf(const glm::vec3& p) {
+    return glm::ivec3(glm::floor(p + 0.25f));
+}
 
 glm::ivec3 ChunkOf(const glm::vec3& p) {
     return glm::ivec3(glm::floor(p / static_cast<float>(StaticBatcher::kChunkSize)));
@@ -300,6 +302,35 @@ bool StaticBatcher::TouchesNeighbourChunk(const glm::ivec3& key, const glm::vec3
     return false;
 }
 
+bool StaticBatcher::NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi,
+                                      bool countTouching) const {
+    // Pieces on half positions stand up to half a cell into the next chunk.
+    constexpr float kTouch = 1e-3f, kReach = 0.5f + 1e-3f;
+    const glm::vec3 regionLo = RegionMin(key), regionHi = regionLo + static_cast<float>(kChunkSize);
+    int state[3][2];  // per axis, low and high side: 0 out of reach, 1 on the border, 2 within reach
+    for (int a = 0; a < 3; ++a) {
+        const float toLow = lo[a] - regionLo[a], toHigh = regionHi[a] - hi[a];
+        state[a][0] = toLow < kTouch ? 1 : toLow <= kReach ? 2 : 0;
+        state[a][1] = toHigh < kTouch ? 1 : toHigh <= kReach ? 2 : 0;
+    }
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dz = -1; dz <= 1; ++dz) {
+                const int d[3] = {dx, dy, dz};
+                bool reached = dx || dy || dz, within = false;
+                for (int a = 0; a < 3 && reached; ++a) {
+                    if (!d[a]) continue;
+                    const int st = state[a][d[a] > 0 ? 1 : 0];
+                    reached = st != 0;
+                    within = within || st == 2;
+                }
+                if (!reached || (!within && !countTouching)) continue;
+                auto it = chunks_.find(key + glm::ivec3(dx, dy, dz));
+                if (it != chunks_.end() && it->second.gridMembers) return true;
+            }
+    return false;
+}
+
 uint8_t StaticBatcher::BorderEdges(const glm::ivec3& key, const RectFace& r) const {
     const glm::vec3 regionLo = RegionMin(key), regionHi = regionLo + static_cast<float>(kChunkSize);
     uint8_t edges = 0;
@@ -407,16 +438,20 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
                     RectFace rect;
                     StripFace strip;
                     if (RectFace::FromQuad(q[0], q[1], q[2], q[3], rect)) {
+                        // On the border itself it merges, keeping every cell corner (BorderEdges).
+                        rect.mergeable = !NeighbourMayReach(
+                            key, glm::min(rect.corner[0].position, rect.corner[2].position),
+                            glm::max(rect.corner[0].position, rect.corner[2].position), false);
                         b.rects.push_back(rect);
                         ++k;
                         continue;
                     }
                     if (StripFace::FromQuad(q[0], q[1], q[2], q[3], strip)) {
-                        // Strips keep away from chunk borders altogether.
+                        // Strips keep away from chunk borders and whatever reaches over them.
                         glm::vec3 lo = q[0].position, hi = lo;
                         for (const GpuVertex& v : q)
                             lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
-                        strip.mergeable = !TouchesNeighbourChunk(key, lo, hi);
+                        strip.mergeable = !NeighbourMayReach(key, lo, hi, true);
                         b.strips.push_back(strip);
                         ++k;
                         continue;

@@ -122,6 +122,10 @@ private:
     bool IsHidden(const Entry& e, CellSide localSide, const glm::vec3 (&world)[3]) const;
     uint8_t BorderEdges(const glm::ivec3& key, const struct RectFace& rect) const;
     bool TouchesNeighbourChunk(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi) const;
+    // Whether pieces of a neighbouring chunk may meet a face spanning [lo, hi]: on the border
+    // itself (countTouching) or reaching over it, as pieces on half positions do.
+    bool NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi,
+                           bool countTouching) const;
 
     IRenderDevice& device_;
     bool cull_;

@@ -178,6 +178,18 @@ TEST_F(MergedBatchTest, AcrossAChunkBorderMergedFacesMeetWithoutCracks) {
     ExpectSameSurfaceWithoutCracks();
 }
 
+TEST_F(MergedBatchTest, PiecesOnHalfPositionsReachingIntoTheNextChunkLeaveNoCracks) {
+    // A wall standing on y + 0.5 across the y = 15.5 chunk border: the pieces at 15.5 belong to
+    // the lower chunk and reach half a cell into the upper one.
+    for (int x = 2; x <= 7; ++x)
+        for (float y : {13.5f, 14.5f, 15.5f, 16.5f, 17.5f})
+            Block({x, 0, 3}).transform().SetPosition({x, y, 3.0f});
+    Sync();
+    EXPECT_GE(merged.chunkCount(), 2u);
+    EXPECT_LT(merged.triangleCount(), plain.triangleCount());
+    ExpectSameSurfaceWithoutCracks();
+}
+
 TEST_F(MergedBatchTest, RoofsOfSlopesMergeWithoutCracks) {
     Platform(2, 2, 7, 4);
     for (int x = 2; x <= 7; ++x) {
