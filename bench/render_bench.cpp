@@ -9,7 +9,7 @@
 // The two renderers draw their own copy of the scene into the same window and take turns
 // round by round, so a busy machine slows both alike. Counters, for each (merged_, naive_):
 //   frame_ms   median frame time of the game loop, frames overlapping as they do there (the
-//              rasteriser draws one frame while the next is prepared): blocks of 8 frames,
+//              rasteriser draws one frame while the next is prepared): blocks of 32 frames,
 //              each timed until its last frame is drawn;
 //   single_ms  median time of one frame on its own, from its start until the GPU is done;
 //   draw_calls, triangles of the last frame;
@@ -160,8 +160,8 @@ void BM_RenderStationMergedVsNaive(benchmark::State& state) {
     }
     for (auto _ : state)
         for (Contender* c : {&merged, &naive}) {
-            c->OverlappedBlock(8);
-            c->Singles(3);
+            c->OverlappedBlock(32);
+            c->Singles(4);
         }
     for (auto [c, name] : {std::pair{&merged, "merged_"}, std::pair{&naive, "naive_"}}) {
         const FrameStats& s = c->renderer->lastFrameStats();
@@ -206,7 +206,7 @@ void BM_StaticBatchBlockAdded(benchmark::State& state) {
 }
 
 // Argument: with the HUD (1) or the 3-D scene alone (0).
-BENCHMARK(BM_RenderStationMergedVsNaive)->Arg(1)->Arg(0)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderStationMergedVsNaive)->Arg(1)->Arg(0)->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticBatchBlockAdded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
