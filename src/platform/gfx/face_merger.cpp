@@ -336,16 +336,10 @@ void EmitRect(const RectFace& r, const LinePoints& points, std::vector<GpuVertex
     const float du = r.u1 - r.u0, dv = r.v1 - r.v0;
     std::vector<OutlinePoint> ring;
     std::vector<float> on;
-    // Edge i from corner i to corner i + 1; `split` adds every cell corner (k + 0.5) inside it.
+    // Edge i from corner i to corner i + 1.
     auto edge = [&](int i, bool alongU, float fixed, float from, float to, bool ascending) {
         const glm::vec3 line = alongU ? Compose(r.axis, r.w, 0.0f, fixed) : Compose(r.axis, r.w, fixed, 0.0f);
         points.Between(alongU ? U : V, line, from, to, on);
-        if (r.splitEdges & (1 << i)) {
-            for (float c = std::floor(from - 0.5f) + 1.5f; c < to; c += 1.0f)
-                if (c > from) on.push_back(c);
-            std::sort(on.begin(), on.end());
-            on.erase(std::unique(on.begin(), on.end()), on.end());
-        }
         if (!ascending) std::reverse(on.begin(), on.end());
         for (float c : on) {
             const glm::vec3 p = alongU ? Compose(r.axis, r.w, c, fixed) : Compose(r.axis, r.w, fixed, c);

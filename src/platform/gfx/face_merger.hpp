@@ -58,9 +58,6 @@ struct RectFace {
     GpuVertex authored[4];  // the face as it came, drawn as (0,1,2), (0,2,3) while unmerged
     int faces = 1;          // authored faces it covers
     bool mergeable = true;  // false: kept as authored
-    // Edges (edge i runs from corner i to corner i + 1) met by geometry the batch does not see,
-    // as on a chunk border: once merged, they keep a vertex at every cell corner.
-    uint8_t splitEdges = 0;
 
     // The quad (a, b, c), (a, c, d) as a rectangle on an axis plane, or false.
     static bool FromQuad(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, const GpuVertex& d,

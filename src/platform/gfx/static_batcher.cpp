@@ -284,13 +284,15 @@ void StaticBatcher::DirtyNeighbourChunks(const glm::ivec3& key) {
             }
 }
 
-bool StaticBatcher::TouchesNeighbourChunk(const glm::ivec3& key, const glm::vec3& lo,
-                                          const glm::vec3& hi) const {
+bool StaticBatcher::NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi) const {
+    // On the border itself, or within half a cell of it: pieces on half positions stand that far
+    // into the next chunk.
+    constexpr float kReach = 0.5f + 1e-3f;
     const glm::vec3 regionLo = RegionMin(key), regionHi = regionLo + static_cast<float>(kChunkSize);
     int from[3], to[3];
     for (int a = 0; a < 3; ++a) {
-        from[a] = lo[a] <= regionLo[a] + 1e-3f ? -1 : 0;
-        to[a] = hi[a] >= regionHi[a] - 1e-3f ? 1 : 0;
+        from[a] = lo[a] - regionLo[a] <= kReach ? -1 : 0;
+        to[a] = regionHi[a] - hi[a] <= kReach ? 1 : 0;
     }
     for (int dx = from[0]; dx <= to[0]; ++dx)
         for (int dy = from[1]; dy <= to[1]; ++dy)
@@ -300,51 +302,6 @@ bool StaticBatcher::TouchesNeighbourChunk(const glm::ivec3& key, const glm::vec3
                     if (it != chunks_.end() && it->second.gridMembers) return true;
                 }
     return false;
-}
-
-bool StaticBatcher::NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi,
-                                      bool countTouching) const {
-    // Pieces on half positions stand up to half a cell into the next chunk.
-    constexpr float kTouch = 1e-3f, kReach = 0.5f + 1e-3f;
-    const glm::vec3 regionLo = RegionMin(key), regionHi = regionLo + static_cast<float>(kChunkSize);
-    int state[3][2];  // per axis, low and high side: 0 out of reach, 1 on the border, 2 within reach
-    for (int a = 0; a < 3; ++a) {
-        const float toLow = lo[a] - regionLo[a], toHigh = regionHi[a] - hi[a];
-        state[a][0] = toLow < kTouch ? 1 : toLow <= kReach ? 2 : 0;
-        state[a][1] = toHigh < kTouch ? 1 : toHigh <= kReach ? 2 : 0;
-    }
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dz = -1; dz <= 1; ++dz) {
-                const int d[3] = {dx, dy, dz};
-                bool reached = dx || dy || dz, within = false;
-                for (int a = 0; a < 3 && reached; ++a) {
-                    if (!d[a]) continue;
-                    const int st = state[a][d[a] > 0 ? 1 : 0];
-                    reached = st != 0;
-                    within = within || st == 2;
-                }
-                if (!reached || (!within && !countTouching)) continue;
-                auto it = chunks_.find(key + glm::ivec3(dx, dy, dz));
-                if (it != chunks_.end() && it->second.gridMembers) return true;
-            }
-    return false;
-}
-
-uint8_t StaticBatcher::BorderEdges(const glm::ivec3& key, const RectFace& r) const {
-    const glm::vec3 regionLo = RegionMin(key), regionHi = regionLo + static_cast<float>(kChunkSize);
-    uint8_t edges = 0;
-    for (int i = 0; i < 4; ++i) {
-        const glm::vec3 p = r.corner[i].position, q = r.corner[(i + 1) % 4].position;
-        bool onBorder = false;
-        for (int a = 0; a < 3; ++a)
-            if (p[a] == q[a] &&
-                (std::abs(p[a] - regionLo[a]) < 1e-3f || std::abs(p[a] - regionHi[a]) < 1e-3f))
-                onBorder = true;
-        if (onBorder && TouchesNeighbourChunk(key, glm::min(p, q), glm::max(p, q)))
-            edges |= static_cast<uint8_t>(1u << i);
-    }
-    return edges;
 }
 
 void StaticBatcher::DirtyAround(const Entry& e) {
@@ -438,20 +395,21 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
                     RectFace rect;
                     StripFace strip;
                     if (RectFace::FromQuad(q[0], q[1], q[2], q[3], rect)) {
-                        // On the border itself it merges, keeping every cell corner (BorderEdges).
+                        // Next to a neighbour's pieces it stays as authored: what lies on their
+                        // edges is not known here.
                         rect.mergeable = !NeighbourMayReach(
                             key, glm::min(rect.corner[0].position, rect.corner[2].position),
-                            glm::max(rect.corner[0].position, rect.corner[2].position), false);
+                            glm::max(rect.corner[0].position, rect.corner[2].position));
                         b.rects.push_back(rect);
                         ++k;
                         continue;
                     }
                     if (StripFace::FromQuad(q[0], q[1], q[2], q[3], strip)) {
-                        // Strips keep away from chunk borders and whatever reaches over them.
+                        // Likewise next to a neighbour's pieces.
                         glm::vec3 lo = q[0].position, hi = lo;
                         for (const GpuVertex& v : q)
                             lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
-                        strip.mergeable = !NeighbourMayReach(key, lo, hi, true);
+                        strip.mergeable = !NeighbourMayReach(key, lo, hi);
                         b.strips.push_back(strip);
                         ++k;
                         continue;
@@ -472,7 +430,6 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
     for (auto& [k, b] : builders) {
         MergeRects(b.rects);
         MergeStrips(b.strips);
-        for (RectFace& r : b.rects) r.splitEdges = BorderEdges(key, r);
     }
     for (auto& [k, b] : builders) {
         for (const RectFace& r : b.rects)

@@ -10,8 +10,9 @@
 //
 // A face is hidden when the neighbour's faces on the shared side cover it (a whole side, or
 // one face of the same shape: two ramps side by side, two half blocks). Within a chunk, flat
-// axis-aligned faces of grid-placed pieces that look alike are merged into larger rectangles
-// (see face_merger.hpp), never across a chunk border that has geometry on its other side.
+// faces of grid-placed pieces that look alike (block sides and tops, rows of roof slopes) merge
+// into larger ones (see face_merger.hpp); faces within half a cell of a chunk border with pieces
+// on its other side stay as authored, so a chunk never needs its neighbours rebuilt.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -120,12 +121,9 @@ private:
     void CollectSideFaces(Entry& e);
     void RebuildChunk(const glm::ivec3& key, Chunk& chunk);
     bool IsHidden(const Entry& e, CellSide localSide, const glm::vec3 (&world)[3]) const;
-    uint8_t BorderEdges(const glm::ivec3& key, const struct RectFace& rect) const;
-    bool TouchesNeighbourChunk(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi) const;
-    // Whether pieces of a neighbouring chunk may meet a face spanning [lo, hi]: on the border
-    // itself (countTouching) or reaching over it, as pieces on half positions do.
-    bool NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi,
-                           bool countTouching) const;
+    // Whether pieces of a neighbouring chunk may meet a face spanning [lo, hi]: faces there are
+    // kept as authored, since what lies on their edges is not known while this chunk is built.
+    bool NeighbourMayReach(const glm::ivec3& key, const glm::vec3& lo, const glm::vec3& hi) const;
 
     IRenderDevice& device_;
     bool cull_;
