@@ -5,10 +5,13 @@
 // It runs as the World's FramePhase::Render hook (Attach): after every Update, LateUpdate and
 // sequence of the frame, so it sees where everything ended up; the window host then presents.
 // One frame, in order:
-//   1. the sky gradient (full screen, no depth);
-//   2. static renderers, merged per chunk and material with hidden faces removed (StaticBatcher);
-//   3. moving renderers, one draw per sub-mesh, sorted by program and material;
-//   4. soft round contact shadows under moving renderers, one draw;
+//   1. static renderers, merged per chunk and material with hidden faces removed and alike faces
+//      merged (StaticBatcher), nearest first; then a flush, so the rasteriser starts on them
+//      while the rest of the frame is prepared;
+//   2. moving renderers, one draw per sub-mesh, sorted by program and material;
+//   3. the sky gradient at the far plane, filling only what nothing covered; bands the ground
+//      fills everywhere are left out;
+//   4. soft round contact shadows under moving renderers, one draw; moving transparent ones;
 //   5. particles and trails, camera-facing, one draw;
 //   6. the UI: the provider's draw list, then any list handed to DrawUi during the frame's
 //      later Render hooks. DrawUi draws at once, on top of what is there; triangles that can
