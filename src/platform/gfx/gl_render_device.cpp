@@ -74,7 +74,6 @@ struct Program {
 
 struct MeshBuffers {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    size_t vboBytes = 0, iboBytes = 0;
 };
 
 std::string ShaderLog(GLuint shader, bool program) {
@@ -171,20 +170,12 @@ public:
         glBindVertexArray(0);
         const size_t vb = vertices.size() * sizeof(GpuVertex), ib = indices.size() * sizeof(uint32_t);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        // Growing buffers are reallocated; smaller updates reuse the storage.
-        if (vb > m.vboBytes || !dynamic) {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), vertices.data(), usage);
-            m.vboBytes = vb;
-        } else if (vb) {
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), vertices.data());
-        }
+        // Every upload gets fresh storage, dynamic ones included: writing into storage the
+        // rasteriser may still be reading for an earlier frame would make the driver wait for
+        // it, and frames would no longer overlap.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), vertices.data(), usage);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        if (ib > m.iboBytes || !dynamic) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), indices.data(), usage);
-            m.iboBytes = ib;
-        } else if (ib) {
-            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices.data());
-        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), indices.data(), usage);
     }
 
     void DestroyMesh(GpuHandle mesh) override {
