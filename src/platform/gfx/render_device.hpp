@@ -117,7 +117,7 @@ public:
     FrameStats stats;
 };
 
-class NullRenderDevice final : public IRenderDevice {
+class NullRenderDevice : public IRenderDevice {
 public:
     bool isNull() const override { return true; }
     std::string description() const override { return "no graphics (null backend)"; }

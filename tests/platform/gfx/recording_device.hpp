@@ -16,36 +16,22 @@ struct MeshData {
     std::vector<uint32_t> indices;
 };
 
-class RecordingDevice final : public IRenderDevice {
+class RecordingDevice final : public NullRenderDevice {
 public:
     std::map<GpuHandle, MeshData> meshes;
 
-    bool isNull() const override { return true; }
     std::string description() const override { return "recording (tests)"; }
     GpuHandle CreateMesh() override {
-        meshes[++next_];
-        return next_;
+        const GpuHandle mesh = NullRenderDevice::CreateMesh();
+        meshes[mesh];
+        return mesh;
     }
-    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices,
-                    const std::vector<uint32_t>& indices, bool) override {
-        ++stats.meshUploads;
+    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices, const std::vector<uint32_t>& indices,
+                    bool dynamic) override {
+        NullRenderDevice::UploadMesh(mesh, vertices, indices, dynamic);
         meshes[mesh] = {vertices, indices};
     }
     void DestroyMesh(GpuHandle mesh) override { meshes.erase(mesh); }
-    GpuHandle CreateProgram(const std::string&, const std::string&, std::string&) override { return ++next_; }
-    GpuHandle UploadTexture(GpuHandle t, const Texture2D&) override { return t ? t : ++next_; }
-    void DestroyTexture(GpuHandle) override {}
-    void BeginFrame(int, int, const FrameUniforms&) override {}
-    void Draw(const DrawCall& call) override {
-        ++stats.drawCalls;
-        stats.triangles += call.indexCount / 3;
-    }
-    bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
-    void Finish() override {}
-    std::string shaderPrelude() const override { return {}; }
-
-private:
-    GpuHandle next_ = 0;
 };
 
 // Vertices lying inside an edge of a triangle (T-junctions: where the rasteriser may leave a
