@@ -23,17 +23,19 @@ namespace {
 
 using testing::PixelAt;
 
-// RAMBLEWICK_SHOWCASE_PNG=path writes the showcase frame, drawn at 1280x720, for a look at it.
-class RendererGlTest : public ::testing::Test {
+// A window with a renderer attached. Open() skips the test when there is no GL here; GTEST_SKIP
+// only leaves the function it is written in, so a test body that calls Open() returns at once
+// when IsSkipped().
+class GlRendererFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void Open(int width, int height, World::Options options = {}) {
         std::string problem;
-        if (std::getenv("RAMBLEWICK_SHOWCASE_PNG")) kWidth = 1280, kHeight = 720;
-        window_ = testing::OpenTestWindow(kWidth, kHeight, problem);
+        width_ = width, height_ = height;
+        window_ = testing::OpenTestWindow(width, height, problem);
         if (!window_) GTEST_SKIP() << "no GL here: " << problem;
         auto device = window_->CreateDevice(problem);
         if (device->isNull()) GTEST_SKIP() << "no usable GL: " << problem;
-        world_ = std::make_unique<World>();
+        world_ = std::make_unique<World>(options);
         renderer_ = std::make_unique<Renderer>(*world_, std::move(device));
         renderer_->Attach();
     }
@@ -47,15 +49,26 @@ protected:
         std::vector<uint8_t> px;
         int w = 0, h = 0;
         EXPECT_TRUE(renderer_->ReadPixels(px, w, h));
-        EXPECT_EQ(w, kWidth);
-        EXPECT_EQ(h, kHeight);
+        EXPECT_EQ(w, width_);
+        EXPECT_EQ(h, height_);
         return px;
     }
 
-    int kWidth = 480, kHeight = 270;
+    int width_ = 0, height_ = 0;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<World> world_;
     std::unique_ptr<Renderer> renderer_;
+};
+
+// RAMBLEWICK_SHOWCASE_PNG=path writes the showcase frame, drawn at 1280x720, for a look at it.
+class RendererGlTest : public GlRendererFixture {
+protected:
+    void SetUp() override {
+        if (std::getenv("RAMBLEWICK_SHOWCASE_PNG"))
+            Open(1280, 720);
+        else
+            Open(480, 270);
+    }
 };
 
 TEST_F(RendererGlTest, ShowcaseSceneIsDrawnWithTheBlockColourAtABlocksScreenPoint) {
@@ -79,49 +92,24 @@ TEST_F(RendererGlTest, ShowcaseSceneIsDrawnWithTheBlockColourAtABlocksScreenPoin
         if (b->transform().position() == glm::vec3(-2, 0, 7)) corner = b;
     ASSERT_NE(corner, nullptr);
     const glm::vec3 s = scene.camera->WorldToScreenPoint(glm::vec3(-1.7f, 0.5f, 6.7f));
-    const auto p = PixelAt(px, kWidth, static_cast<int>(s.x), static_cast<int>(s.y));
+    const auto p = PixelAt(px, width_, static_cast<int>(s.x), static_cast<int>(s.y));
     const glm::vec3 expected = glm::vec3(0xc9, 0xc4, 0xbb) * glm::vec3(1.0f, 0.97f, 0.92f);
     EXPECT_NEAR(p.r, expected.r, 24) << p.r << "," << p.g << "," << p.b;
     EXPECT_NEAR(p.g, expected.g, 24) << p.r << "," << p.g << "," << p.b;
     EXPECT_NEAR(p.b, expected.b, 24) << p.r << "," << p.g << "," << p.b;
 }
 
-}  // namespace
-}  // namespace engine
-
-namespace engine {
-namespace {
-
-using testing::PixelAt;
-
-class RendererGlSceneTest : public ::testing::Test {
+// A small scene seen from above at an angle; the camera is set up by OpenScene().
+class RendererGlSceneTest : public GlRendererFixture {
 protected:
-    void Open(World::Options options = {}) {
-        std::string problem;
-        window_ = testing::OpenTestWindow(kWidth, kHeight, problem);
-        if (!window_) GTEST_SKIP() << "no GL here: " << problem;
-        auto device = window_->CreateDevice(problem);
-        if (device->isNull()) GTEST_SKIP() << "no usable GL: " << problem;
-        world_ = std::make_unique<World>(options);
-        renderer_ = std::make_unique<Renderer>(*world_, std::move(device));
-        renderer_->Attach();
+    void OpenScene(World::Options options = {}) {
+        Open(320, 180, std::move(options));
+        if (IsSkipped()) return;
         SceneObject& cam = world_->CreateObject("Camera");
         cam.transform().SetPosition({-6.0f, 8.0f, 10.0f});
         cam.transform().LookAt({0.0f, 0.0f, 0.0f});
         camera_ = &cam.AddComponent<Camera>();
         camera_->orthographicSize = 4.0f;
-    }
-    void TearDown() override {
-        renderer_.reset();
-        world_.reset();
-        window_.reset();
-    }
-    std::vector<uint8_t> Frame() {
-        world_->Frame(1.0 / 60.0);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(renderer_->ReadPixels(px, w, h));
-        return px;
     }
     // The screen rectangle (x0, y0, x1, y1) around a unit cell, a pixel wider all round.
     glm::ivec4 CellRect(const glm::ivec3& cell) const {
@@ -136,15 +124,12 @@ protected:
                 static_cast<int>(hi.y) + 1};
     }
 
-    static constexpr int kWidth = 320, kHeight = 180;
-    std::unique_ptr<SdlWindow> window_;
-    std::unique_ptr<World> world_;
-    std::unique_ptr<Renderer> renderer_;
     Camera* camera_ = nullptr;
 };
 
 TEST_F(RendererGlSceneTest, ABlockAddedToAndRemovedFromABatchChangesExactlyItsOwnPixels) {
-    Open();
+    OpenScene();
+    if (IsSkipped()) return;
     for (int x = -3; x <= 3; ++x)
         for (int z = -3; z <= 3; ++z) AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {x, 0, z});
     const std::vector<uint8_t> before = Frame();
@@ -154,9 +139,9 @@ TEST_F(RendererGlSceneTest, ABlockAddedToAndRemovedFromABatchChangesExactlyItsOw
 
     const glm::ivec4 r = CellRect({1, 1, 0});
     int changed = 0, outside = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const auto a = PixelAt(before, kWidth, x, y), b = PixelAt(with, kWidth, x, y);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const auto a = PixelAt(before, width_, x, y), b = PixelAt(with, width_, x, y);
             if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
             ++changed;
             if (x < r.x || x > r.z || y < r.y || y > r.w) ++outside;
@@ -171,7 +156,8 @@ TEST_F(RendererGlSceneTest, ABlockAddedToAndRemovedFromABatchChangesExactlyItsOw
 }
 
 TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
-    Open();
+    OpenScene();
+    if (IsSkipped()) return;
     AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {0, 0, 0});
     ui::DrawList list;
     auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
@@ -197,19 +183,19 @@ TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
     renderer_->SetUiProvider([&] { return &list; });
     const auto px = Frame();
 
-    const auto over = PixelAt(px, kWidth, 160, 90);
+    const auto over = PixelAt(px, width_, 160, 90);
     EXPECT_EQ(over.r, 0);
     EXPECT_EQ(over.g, 0);
     EXPECT_EQ(over.b, 255);
     renderer_->SetUiProvider({});
     const auto plain = Frame();
-    const auto sky = PixelAt(plain, kWidth, 20, 20), half = PixelAt(px, kWidth, 20, 20);
+    const auto sky = PixelAt(plain, width_, 20, 20), half = PixelAt(px, width_, 20, 20);
     EXPECT_NEAR(half.r, (sky.r + 255) / 2, 2);
     EXPECT_NEAR(half.b, (sky.b + 255) / 2, 2);
-    const auto left = PixelAt(px, kWidth, 203, 20);
+    const auto left = PixelAt(px, width_, 203, 20);
     EXPECT_GT(left.r, 200);
     EXPECT_LT(left.g, 60);
-    const auto clipped = PixelAt(px, kWidth, 235, 20), under = PixelAt(plain, kWidth, 235, 20);
+    const auto clipped = PixelAt(px, width_, 235, 20), under = PixelAt(plain, width_, 235, 20);
     EXPECT_EQ(clipped.r, under.r) << "the right half is clipped away";
     EXPECT_EQ(clipped.g, under.g);
 
@@ -218,7 +204,7 @@ TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
     ++image->version;
     renderer_->SetUiProvider([&] { return &list; });
     const auto again = Frame();
-    EXPECT_GT(PixelAt(again, kWidth, 203, 20).b, 200);
+    EXPECT_GT(PixelAt(again, width_, 203, 20).b, 200);
 }
 
 TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) {
@@ -233,11 +219,12 @@ TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) 
     log::Capture capture;
     World::Options options;
     options.contentDir = dir.string();
-    Open(options);
+    OpenScene(options);
+    if (IsSkipped()) return;
     AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {0, 0, 0});
     const auto px = Frame();
     const glm::vec3 s = camera_->WorldToScreenPoint({0.0f, 0.5f, 0.0f});
-    const auto p = PixelAt(px, kWidth, static_cast<int>(s.x), static_cast<int>(s.y));
+    const auto p = PixelAt(px, width_, static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_EQ(p.r, 255);
     EXPECT_EQ(p.g, 0);
     EXPECT_EQ(p.b, 255);
