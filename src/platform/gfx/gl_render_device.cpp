@@ -103,14 +103,24 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return s;
 }
 
+// Rasterisers that run on the CPU, where a depth clear is a pass over the whole buffer.
+bool IsSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 class GlRenderDevice final : public IRenderDevice {
 public:
-    GlRenderDevice() {
+    explicit GlRenderDevice(const GlDeviceOptions& options) {
         es_ = !epoxy_is_desktop_gl();
         version_ = epoxy_gl_version();
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         description_ = std::string(es_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version_ / 10) + "." +
                        std::to_string(version_ % 10) + " (" + (renderer ? renderer : "?") + ")";
+        reuseDepth_ = options.depthReuse == GlDeviceOptions::DepthReuse::Always ||
+                      (options.depthReuse == GlDeviceOptions::DepthReuse::Auto &&
+                       IsSoftwareRasteriser(renderer ? renderer : ""));
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
         const uint32_t px = 0xffffffffu;
@@ -252,10 +262,8 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         // Colour is not cleared: the renderer's sky pass covers every pixel nothing else did.
-        // Stencil goes with depth: clearing all of a packed depth-stencil buffer is a plain fill.
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        StartDepth(width, height);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CCW);
         glCullFace(GL_BACK);
         blend_ = BlendMode::Opaque;
@@ -312,6 +320,32 @@ public:
     void Flush() override { glFlush(); }
 
 private:
+    // Clears the depth buffer, or (see GlDeviceOptions) takes the other half of the depth range
+    // from the one the previous frame drew with. Which half that was is read from the context,
+    // so devices sharing a window take their turns correctly; anything else (a new or resized
+    // buffer, another depth range) starts from a clear.
+    void StartDepth(int width, int height) {
+        bool clear = true;
+        reversedDepth_ = false;
+        if (reuseDepth_ && width == depthWidth_ && height == depthHeight_) {
+            GLfloat range[2] = {0.0f, 1.0f};
+            glGetFloatv(GL_DEPTH_RANGE, range);
+            if (range[1] == 0.5f && (range[0] == 0.0f || range[0] == 1.0f)) {
+                clear = false;
+                reversedDepth_ = range[0] == 0.0f;
+            }
+        }
+        depthWidth_ = width;
+        depthHeight_ = height;
+        // Stencil goes with depth: clearing all of a packed depth-stencil buffer is a plain fill.
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        const float nearEnd = reuseDepth_ ? (reversedDepth_ ? 1.0f : 0.0f) : 0.0f;
+        const float farEnd = reuseDepth_ ? 0.5f : 1.0f;
+        es_ ? glDepthRangef(nearEnd, farEnd) : glDepthRange(nearEnd, farEnd);
+        // The reversed half puts nearer things at greater depths.
+        glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
+    }
+
     static void Free(MeshBuffers& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -391,6 +425,8 @@ private:
     }
 
     bool es_ = false;
+    bool reuseDepth_ = false, reversedDepth_ = false;
+    int depthWidth_ = 0, depthHeight_ = 0;
     int version_ = 0;
     std::string description_;
     GpuHandle next_ = 0;
@@ -407,7 +443,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem) {
+std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem, const GlDeviceOptions& options) {
     // epoxy answers 0 when no context is current.
     const int version = epoxy_gl_version();
     if (version == 0) {
@@ -419,7 +455,7 @@ std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem) {
             "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old";
         return nullptr;
     }
-    return std::make_unique<GlRenderDevice>();
+    return std::make_unique<GlRenderDevice>(options);
 }
 
 }  // namespace engine

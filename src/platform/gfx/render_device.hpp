@@ -142,8 +142,20 @@ private:
     GpuHandle next_ = 0;
 };
 
+struct GlDeviceOptions {
+    // How the depth buffer starts each frame. Clearing it is close to free on graphics hardware
+    // but is a full pass over the buffer on a software rasteriser, costing more than the ground
+    // that covers the screen. There, frames take turns between the two halves of the depth
+    // range (the second half reversed), so whatever the previous frame left is always behind
+    // anything this frame draws and no clear is needed. Every pixel's depth must then be
+    // written every frame: the renderer's sky writes the far plane wherever nothing else did.
+    enum class DepthReuse { Auto, Always, Never };
+    DepthReuse depthReuse = DepthReuse::Auto;  // Auto: on software rasterisers only
+};
+
 // An OpenGL device on the context current on this thread (3.3 core or ES 3.0); null when
 // there is none or it is too old.
-std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem);
+std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem,
+                                                    const GlDeviceOptions& options = {});
 
 }  // namespace engine

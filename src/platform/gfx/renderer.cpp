@@ -310,7 +310,8 @@ void Renderer::DrawSky() {
     c.program = ProgramFor("Sky");
     c.mesh = skyMesh_;
     c.indexCount = static_cast<uint32_t>(is.size());
-    c.depthWrite = false;
+    // It writes the far plane's depth: with the depth buffer kept from frame to frame (see
+    // GlDeviceOptions) every pixel's depth must be written every frame.
     c.cullBackFaces = false;
     device_->Draw(c);
 }

@@ -9,7 +9,8 @@
 //      merged (StaticBatcher), nearest first; then a flush, so the rasteriser starts on them
 //      while the rest of the frame is prepared;
 //   2. moving renderers, one draw per sub-mesh, sorted by program and material;
-//   3. the sky gradient at the far plane, filling only what nothing covered; bands the ground
+//   3. the sky gradient at the far plane, filling only what nothing covered and writing the far
+//      plane's depth there (so every pixel's depth is written each frame); bands the ground
 //      fills everywhere are left out;
 //   4. soft round contact shadows under moving renderers, one draw; moving transparent ones;
 //   5. particles and trails, camera-facing, one draw;
