@@ -178,9 +178,17 @@ const Renderer::GpuMeshEntry* Renderer::Upload(const std::shared_ptr<Mesh>& mesh
     }
     std::vector<uint32_t> is;
     e.ranges.clear();
+    e.facing.clear();
     for (const auto& sub : mesh->subMeshes) {
-        e.ranges.emplace_back(static_cast<uint32_t>(is.size()), static_cast<uint32_t>(sub.size()));
+        const uint32_t first = static_cast<uint32_t>(is.size()), count = static_cast<uint32_t>(sub.size());
+        e.ranges.emplace_back(first, count);
         is.insert(is.end(), sub.begin(), sub.end());
+        // Without hidden-face culling every face is sent, back faces included.
+        e.facing.emplace_back();
+        if (settings_.cullHiddenFaces)
+            e.facing.back().Sort(vs, is, first, count);
+        else
+            e.facing.back().Whole(first, count);
     }
     device_->UploadMesh(e.handle, vs, is, false);
     return &e;
@@ -248,7 +256,7 @@ void Renderer::Render() {
     device_->BeginFrame(frameWidth_, frameHeight_, frame_);
     if (camera) {
         const Frustum frustum(frame_.viewProjection);
-        if (settings_.mergeStatic) DrawStatic(frustum);
+        if (settings_.mergeStatic) DrawStatic(frustum, camera);
         // The rasteriser starts on the static batches (most of the frame's pixels) while the
         // moving objects, shadows and particles are prepared.
         device_->Flush();
@@ -316,7 +324,15 @@ void Renderer::DrawSky() {
     device_->Draw(c);
 }
 
-void Renderer::DrawStatic(const Frustum& frustum) {
+FacingView Renderer::View(const Camera& camera) const {
+    FacingView v;
+    v.orthographic = camera.orthographic;
+    v.forward = camera.transform().forward();
+    v.eye = camera.transform().position();
+    return v;
+}
+
+void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
     batcher_.Sync(RenderRegistry::Of(world_));
     auto& uniforms = frameMaterials_;
     // Nearest first (by the far side of each chunk), so the depth test rejects hidden pixels
@@ -334,6 +350,7 @@ void Renderer::DrawStatic(const Frustum& frustum) {
         order.push_back({far, &b});
     });
     std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    const FacingView view = View(*camera);
     for (const Entry& e : order) {
         const StaticBatcher::Batch& b = *e.batch;
         auto [it, fresh] = uniforms.try_emplace(b.material.get());
@@ -346,12 +363,18 @@ void Renderer::DrawStatic(const Frustum& frustum) {
         c.materialKey = b.material.get();
         c.materialVersion = b.material->version();
         c.texture = TextureFor(b.material->GetTexture("_MainTex"));
-        device_->Draw(c);
+        visibleRanges_.clear();
+        b.facing.Visible(view, glm::mat4(1.0f), visibleRanges_);
+        for (const auto& [first, count] : visibleRanges_) {
+            c.firstIndex = first;
+            c.indexCount = count;
+            device_->Draw(c);
+        }
     }
 }
 
 void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
-    (void)camera;
+    const FacingView view = View(*camera);
     struct Item {
         GpuHandle program;
         const Material* material;
@@ -375,6 +398,9 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
         const glm::mat4& model = r.transform().localToWorldMatrix();
         for (size_t s = 0; s < gpu->ranges.size(); ++s) {
             if (!gpu->ranges[s].second) continue;
+            visibleRanges_.clear();
+            gpu->facing[s].Visible(view, model, visibleRanges_);
+            if (visibleRanges_.empty()) continue;
             const MaterialPtr mat = r.MaterialFor(s);
             auto [it, fresh] = uniforms.try_emplace(mat.get());
             if (fresh) it->second = MaterialUniforms::From(*mat);
@@ -382,8 +408,8 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
             DrawCall& c = item.call;
             c.program = item.program;
             c.mesh = gpu->handle;
-            c.firstIndex = gpu->ranges[s].first;
-            c.indexCount = gpu->ranges[s].second;
+            c.firstIndex = visibleRanges_[0].first;
+            c.indexCount = visibleRanges_[0].second;
             c.model = model;
             c.material = &it->second;
             c.materialKey = mat.get();
@@ -393,7 +419,11 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
                 c.blend = BlendMode::Alpha;
                 c.depthWrite = false;
             }
-            items.push_back(item);
+            for (const auto& [first, count] : visibleRanges_) {
+                item.call.firstIndex = first;
+                item.call.indexCount = count;
+                items.push_back(item);
+            }
         }
     });
     // Opaque first, then transparent; within each, by program then material to save switches.
