@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
@@ -301,10 +302,31 @@ public:
             glUniform1i(p.loc[kMainTex], 0);
         }
         glBindVertexArray(mit->second.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
+        auto offset = [](uint32_t first) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+        };
         ++stats.drawCalls;
         stats.triangles += call.indexCount / 3;
+        if (!call.moreCount) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                           offset(call.firstIndex));
+            return;
+        }
+        GLsizei counts[DrawCall::kMoreRanges + 1] = {static_cast<GLsizei>(call.indexCount)};
+        const void* offsets[DrawCall::kMoreRanges + 1] = {offset(call.firstIndex)};
+        const int ranges = 1 + std::min<int>(call.moreCount, DrawCall::kMoreRanges);
+        for (int i = 1; i < ranges; ++i) {
+            counts[i] = static_cast<GLsizei>(call.more[i - 1].count);
+            offsets[i] = offset(call.more[i - 1].first);
+            stats.triangles += call.more[i - 1].count / 3;
+        }
+        // Desktop GL takes them in one call (validated once); ES 3.0 has no multi-draw.
+        if (!es_) {
+            glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+        } else {
+            for (int i = 0; i < ranges; ++i)
+                glDrawElements(GL_TRIANGLES, counts[i], GL_UNSIGNED_INT, offsets[i]);
+        }
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {

@@ -60,12 +60,21 @@ struct MaterialUniforms {
 
 enum class BlendMode : uint8_t { Opaque, Alpha };
 
+struct IndexRange {
+    uint32_t first = 0, count = 0;
+};
+
 struct DrawCall {
+    static constexpr int kMoreRanges = 3;
+
     GpuHandle program = 0;
     GpuHandle mesh = 0;
     GpuHandle texture = 0;  // bound to unit 0 as "_MainTex"; 0: plain white
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Further index ranges of the same mesh drawn alike, in one call where the backend can.
+    IndexRange more[kMoreRanges];
+    uint8_t moreCount = 0;
     glm::mat4 model{1.0f};
     const MaterialUniforms* material = nullptr;
     const void* materialKey = nullptr;  // same key and version: uniforms already set
@@ -133,6 +142,7 @@ public:
     void Draw(const DrawCall& call) override {
         ++stats.drawCalls;
         stats.triangles += call.indexCount / 3;
+        for (int i = 0; i < call.moreCount; ++i) stats.triangles += call.more[i].count / 3;
     }
     bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
     void Finish() override {}

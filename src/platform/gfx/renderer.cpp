@@ -66,6 +66,27 @@ bool SeesFloor(const glm::mat4& inverseViewProjection, const glm::vec2& ndc,
     return hit.x >= floor.min.x && hit.x <= floor.max.x && hit.z >= floor.min.y && hit.z <= floor.max.y;
 }
 
+// Puts index ranges in a draw, the first in firstIndex and indexCount; past what one draw
+// holds, the ranges with the smallest gaps between them join (the faces in the gaps are only
+// culled later). False when there is nothing to draw.
+bool SetRanges(DrawCall& c, std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    while (ranges.size() > static_cast<size_t>(DrawCall::kMoreRanges) + 1) {
+        size_t best = 0;
+        for (size_t i = 1; i + 1 < ranges.size(); ++i)
+            if (ranges[i + 1].first - (ranges[i].first + ranges[i].second) <
+                ranges[best + 1].first - (ranges[best].first + ranges[best].second))
+                best = i;
+        ranges[best].second = ranges[best + 1].first + ranges[best + 1].second - ranges[best].first;
+        ranges.erase(ranges.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    if (ranges.empty()) return false;
+    c.firstIndex = ranges[0].first;
+    c.indexCount = ranges[0].second;
+    c.moreCount = static_cast<uint8_t>(ranges.size() - 1);
+    for (size_t i = 1; i < ranges.size(); ++i) c.more[i - 1] = {ranges[i].first, ranges[i].second};
+    return true;
+}
+
 void Quad(std::vector<GpuVertex>& vs, std::vector<uint32_t>& is, const GpuVertex& a, const GpuVertex& b,
           const GpuVertex& c, const GpuVertex& d) {
     const uint32_t base = static_cast<uint32_t>(vs.size());
@@ -365,11 +386,7 @@ void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
         c.texture = TextureFor(b.material->GetTexture("_MainTex"));
         visibleRanges_.clear();
         b.facing.Visible(view, glm::mat4(1.0f), visibleRanges_);
-        for (const auto& [first, count] : visibleRanges_) {
-            c.firstIndex = first;
-            c.indexCount = count;
-            device_->Draw(c);
-        }
+        if (SetRanges(c, visibleRanges_)) device_->Draw(c);
     }
 }
 
@@ -408,8 +425,7 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
             DrawCall& c = item.call;
             c.program = item.program;
             c.mesh = gpu->handle;
-            c.firstIndex = visibleRanges_[0].first;
-            c.indexCount = visibleRanges_[0].second;
+            SetRanges(c, visibleRanges_);
             c.model = model;
             c.material = &it->second;
             c.materialKey = mat.get();
@@ -419,11 +435,7 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
                 c.blend = BlendMode::Alpha;
                 c.depthWrite = false;
             }
-            for (const auto& [first, count] : visibleRanges_) {
-                item.call.firstIndex = first;
-                item.call.indexCount = count;
-                items.push_back(item);
-            }
+            items.push_back(item);
         }
     });
     // Opaque first, then transparent; within each, by program then material to save switches.

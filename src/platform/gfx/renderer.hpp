@@ -10,7 +10,7 @@
 //      while the rest of the frame is prepared;
 //   2. moving renderers, one draw per sub-mesh, sorted by program and material;
 //   in both, faces along an axis that the camera sees from behind are not sent (FacingGroups),
-//   so a batch or sub-mesh may take a draw for each run of face groups it shows;
+//   a batch or sub-mesh still takes one draw (several index ranges where it shows several runs);
 //   3. the sky gradient at the far plane, filling only what nothing covered and writing the far
 //      plane's depth there (so every pixel's depth is written each frame); bands the ground
 //      fills everywhere are left out;
