@@ -5,9 +5,10 @@
 // a box seen from any angle shows at most three of its six sides.
 //
 // Faces pointing exactly along an axis (block sides, tops, most of the authored low-poly parts)
-// get a group per axis direction; all others share one group that is always drawn. A group is
-// left out only when every face in it is turned away from the camera by a clear margin, so what
-// is drawn is exactly what back-face culling would have let through.
+// get a group per axis direction; the others (round trees, rocks, wheels) are grouped by the
+// band of directions they face, and such a group is left out by orthographic cameras only. A
+// group is left out only when every face in it is turned away from the camera by a clear
+// margin, so what is drawn is exactly what back-face culling would have let through.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -28,10 +29,12 @@ struct FacingView {
 
 class FacingGroups {
 public:
-    // +x, +z, +y, others, -x, -z, -y: the horizontal sides go round so that the two a camera
-    // can see are mostly next to each other and to the top, and the groups drawn together form
-    // one range; the bottoms, seen only from below, come last.
-    static constexpr int kGroups = 7;
+    // +x, +z, +y, faces without a direction, the direction bands (from up to down, each round
+    // the vertical), -x, -z, -y: the horizontal sides go round so that the two a camera can
+    // see are mostly next to each other and to the top, and the groups drawn together form few
+    // ranges; the bottoms, seen only from below, come last.
+    static constexpr int kBands = 4, kSectors = 8;
+    static constexpr int kGroups = 7 + kBands * kSectors;
 
     // Reorders the triangles indices[first, first + count) by group, keeping their order within
     // a group. Indices refer to `vertices`.
@@ -57,6 +60,10 @@ private:
     // and the box around them.
     float planeMin_[kGroups] = {}, planeMax_[kGroups] = {};
     glm::vec3 lo_[kGroups] = {}, hi_[kGroups] = {};
+    // For the bands: the cone around their faces' normals (its axis, and the cosine of its
+    // widest angle).
+    glm::vec3 coneAxis_[kGroups] = {};
+    float coneCos_[kGroups] = {};
 };
 
 }  // namespace engine

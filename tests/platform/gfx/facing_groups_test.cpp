@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
@@ -10,8 +11,8 @@
 namespace engine {
 namespace {
 
-// Two boxes side by side, every face wound counter-clockwise seen from outside, and one
-// slanted triangle that fits no axis.
+// Two boxes side by side and a cone above them, every face wound counter-clockwise seen from
+// outside.
 struct TestMesh {
     std::vector<GpuVertex> vertices;
     std::vector<uint32_t> indices;
@@ -35,8 +36,15 @@ TestMesh Boxes() {
                            d = vertex(c + u * 0.5f + v * 0.5f), e = vertex(c - u * 0.5f + v * 0.5f);
             m.indices.insert(m.indices.end(), {a, b, d, a, d, e});
         }
-    const uint32_t a = vertex({0, 2, 0}), b = vertex({1, 2.5f, 0}), c = vertex({0, 2.5f, 1});
-    m.indices.insert(m.indices.end(), {a, b, c});
+    // A cone of twelve slanted sides, like a low-poly tree's.
+    const uint32_t apex = vertex({0, 4, 0});
+    for (int i = 0; i < 12; ++i) {
+        const float a0 = 6.2831853f * static_cast<float>(i) / 12,
+                    a1 = 6.2831853f * static_cast<float>(i + 1) / 12;
+        const uint32_t b = vertex({std::cos(a0), 2.5f, -std::sin(a0)}),
+                       c = vertex({std::cos(a1), 2.5f, -std::sin(a1)});
+        m.indices.insert(m.indices.end(), {apex, b, c});
+    }
     return m;
 }
 
@@ -44,6 +52,7 @@ struct Case {
     std::string name;
     FacingView view;
     glm::mat4 model;
+    bool conesFarSideLeftOut = false;  // seen from above at an angle
 };
 
 TEST(FacingGroupsTest, LeavesOutOnlyFacesTurnedAwayAndAllOfThoseAlongAnAxis) {
@@ -53,10 +62,10 @@ TEST(FacingGroupsTest, LeavesOutOnlyFacesTurnedAwayAndAllOfThoseAlongAnAxis) {
     auto ortho = [](glm::vec3 forward) { return FacingView{true, glm::normalize(forward), {}}; };
     auto persp = [](glm::vec3 eye) { return FacingView{false, glm::normalize(-eye), eye}; };
     const Case cases[] = {
-        {"the game's view", ortho({0.45f, -0.5f, -0.74f}), id},
+        {"the game's view", ortho({0.45f, -0.5f, -0.74f}), id, true},
         {"straight down", ortho({0, -1, 0}), id},
         {"level along x: the tops are edge-on", ortho({1, 0, 0}), id},
-        {"turned about y", ortho({0.45f, -0.5f, -0.74f}), turned},
+        {"turned about y", ortho({0.45f, -0.5f, -0.74f}), turned, true},
         {"mirrored", ortho({0.45f, -0.5f, -0.74f}), glm::scale(id, {-1.0f, 1.0f, 1.0f})},
         {"stretched", ortho({0.3f, -0.6f, -0.5f}), glm::scale(id, {2.0f, 0.5f, 1.0f})},
         {"perspective", persp({3, 4, 5}), id},
@@ -74,6 +83,7 @@ TEST(FacingGroupsTest, LeavesOutOnlyFacesTurnedAwayAndAllOfThoseAlongAnAxis) {
         for (auto [first, count] : ranges)
             for (uint32_t t = first; t < first + count; t += 3) drawn.insert(t);
         EXPECT_LT(drawn.size(), m.indices.size() / 3) << "something is left out";
+        int slantedLeftOut = 0;
         for (uint32_t t = 0; t < m.indices.size(); t += 3) {
             glm::vec3 p[3];
             for (int k = 0; k < 3; ++k)
@@ -97,9 +107,14 @@ TEST(FacingGroupsTest, LeavesOutOnlyFacesTurnedAwayAndAllOfThoseAlongAnAxis) {
             if (c.view.orthographic && facing < -0.05f && ownAxis) {
                 EXPECT_FALSE(sent) << "triangle " << t / 3 << " is turned away";
             }
-            if (!ownAxis) {
-                EXPECT_TRUE(sent) << "a slanted face is always sent";
+            if (!ownAxis && !c.view.orthographic) {
+                EXPECT_TRUE(sent) << "a slanted face is always sent in perspective";
             }
+            if (!ownAxis && !sent) ++slantedLeftOut;
+        }
+        // The cone's far sides face away in bands left out whole.
+        if (c.conesFarSideLeftOut) {
+            EXPECT_GE(slantedLeftOut, 2) << slantedLeftOut;
         }
     }
 }
