@@ -224,6 +224,66 @@ void UiBatch::EmitStrips(const ui::Image2D& image, glm::vec2 p0, glm::vec2 p1, g
     }
 }
 
+bool UiBatch::Upright(const ui::DrawList& list, uint32_t t, uint32_t end, glm::vec2& p0, glm::vec2& p1,
+                      glm::vec2& uv0, glm::vec2& uv1) {
+    const auto& lv = list.vertices;
+    const auto& li = list.indices;
+    if (t + 5 >= end) return false;
+    for (uint32_t i = t; i < t + 6; ++i)
+        if (li[i] >= lv.size()) return false;
+    if (li[t + 3] != li[t] || li[t + 4] != li[t + 2]) return false;
+    const ui::DrawVertex &a = lv[li[t]], &b = lv[li[t + 1]], &c = lv[li[t + 2]], &d = lv[li[t + 5]];
+    auto corner = [](const ui::DrawVertex& v, const ui::DrawVertex& x, const ui::DrawVertex& y) {
+        return v.position.x == x.position.x && v.position.y == y.position.y && v.uv.x == x.uv.x &&
+               v.uv.y == y.uv.y;
+    };
+    const bool upright = a.position.x != c.position.x && a.position.y != c.position.y &&
+                         ((corner(b, a, c) && corner(d, c, a)) || (corner(b, c, a) && corner(d, a, c)));
+    if (!upright || a.color != b.color || a.color != c.color || a.color != d.color) return false;
+    p0 = a.position, p1 = c.position, uv0 = a.uv, uv1 = c.uv;
+    for (int k = 0; k < 2; ++k)
+        if (p0[k] > p1[k]) std::swap(p0[k], p1[k]), std::swap(uv0[k], uv1[k]);
+    return true;
+}
+
+void UiBatch::EmitUncovered(size_t command, uint32_t t, glm::vec2 p0, glm::vec2 p1, uint32_t color) {
+    // The opaque rectangles drawn later and lying wholly inside this one cut holes in it: the
+    // rest is cut into bands between their top and bottom edges, and each band into the spans
+    // between them. Every cut lies on an edge of a hole, so together the parts and the holes
+    // cover each pixel exactly once, as before.
+    std::vector<glm::vec4> holes;
+    for (const Cover& c : covers_)
+        if ((c.command > command || (c.command == command && c.triangle > t)) && c.rect.x >= p0.x &&
+            c.rect.z <= p1.x && c.rect.y >= p0.y && c.rect.w <= p1.y)
+            holes.push_back(c.rect);
+    std::vector<float> ys{p0.y, p1.y};
+    for (const glm::vec4& h : holes) ys.insert(ys.end(), {h.y, h.w});
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    auto part = [&](float x0, float y0, float x1, float y1) {
+        const uint32_t a = static_cast<uint32_t>(vertices_.size());
+        for (const glm::vec2& p :
+             {glm::vec2(x0, y0), glm::vec2(x1, y0), glm::vec2(x1, y1), glm::vec2(x0, y1)})
+            vertices_.push_back(UiVertex({p, glm::vec2(0.0f), glm::vec4(0.0f)}, color));
+        const bool opaque = (color >> 24) == 0xffu;
+        Defer(false, opaque, a, a + 1, a + 2);
+        Defer(false, opaque, a, a + 2, a + 3);
+    };
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const float y0 = ys[i], y1 = ys[i + 1];
+        std::vector<std::pair<float, float>> spans;
+        for (const glm::vec4& h : holes)
+            if (h.y <= y0 && h.w >= y1) spans.emplace_back(h.x, h.z);
+        std::sort(spans.begin(), spans.end());
+        float x = p0.x;
+        for (const auto& [x0, x1] : spans) {
+            if (x0 > x) part(x, y0, x0, y1);
+            x = std::max(x, x1);
+        }
+        if (x < p1.x) part(x, y0, p1.x, y1);
+    }
+}
+
 void UiBatch::Build(const ui::DrawList& list) {
     // A cache for one image version at a time is plenty; drop it when it grows past use.
     if (uniform_.size() > 4096) uniform_.clear();
@@ -251,6 +311,23 @@ void UiBatch::Build(const ui::DrawList& list) {
         }
         return !invisible;
     };
+    // Opaque plain rectangles (not clipped): what is drawn under them before them never shows.
+    covers_.clear();
+    for (size_t ci = 0; ci < list.commands.size(); ++ci) {
+        const ui::DrawCommand& cmd = list.commands[ci];
+        if (!cmd.texture || cmd.clip || !cmd.indexCount || cmd.firstIndex + cmd.indexCount > li.size())
+            continue;
+        const uint32_t end = cmd.firstIndex + cmd.indexCount;
+        for (uint32_t t = cmd.firstIndex; t + 2 < end; t += 3) {
+            glm::vec2 p0, p1, uv0, uv1;
+            uint32_t texel = 0;
+            if (!Upright(list, t, end, p0, p1, uv0, uv1)) continue;
+            if (UniformColour(*cmd.texture, glm::min(uv0, uv1), glm::max(uv0, uv1), texel) &&
+                Modulate(texel, PackColor(lv[li[t]].color)) >> 24 == 0xffu)
+                covers_.push_back({ci, t, glm::vec4(p0, p1)});
+            t += 3;
+        }
+    }
     for (size_t ci = 0; ci < list.commands.size(); ++ci) {
         const ui::DrawCommand& cmd = list.commands[ci];
         if (!cmd.indexCount || cmd.firstIndex + cmd.indexCount > li.size()) continue;
@@ -266,44 +343,28 @@ void UiBatch::Build(const ui::DrawList& list) {
             // straight on it, one colour: its parts and those of the rectangles before it that
             // it does not overlap may be drawn in any order, so they are gathered and drawn
             // kind by kind, in few runs.
-            if (cmd.texture && t + 5 < end && valid(t + 3) && li[t + 3] == tri[0] && li[t + 4] == tri[2]) {
-                const ui::DrawVertex &a = lv[tri[0]], &b = lv[tri[1]], &c = lv[tri[2]], &d = lv[li[t + 5]];
-                auto corner = [](const ui::DrawVertex& v, const ui::DrawVertex& x, const ui::DrawVertex& y) {
-                    return v.position.x == x.position.x && v.position.y == y.position.y && v.uv.x == x.uv.x &&
-                           v.uv.y == y.uv.y;
-                };
-                const bool upright =
-                    a.position.x != c.position.x && a.position.y != c.position.y &&
-                    ((corner(b, a, c) && corner(d, c, a)) || (corner(b, c, a) && corner(d, a, c)));
-                if (upright && a.color == b.color && a.color == c.color && a.color == d.color) {
-                    glm::vec2 p0 = a.position, p1 = c.position, uv0 = a.uv, uv1 = c.uv;
-                    for (int k = 0; k < 2; ++k)
-                        if (p0[k] > p1[k]) std::swap(p0[k], p1[k]), std::swap(uv0[k], uv1[k]);
-                    for (const glm::vec4& r : pendingRects_)
-                        if (p0.x < r.z && r.x < p1.x && p0.y < r.w && r.y < p1.y) {
-                            Flush(ci);
-                            break;
-                        }
-                    pendingRects_.emplace_back(p0, p1);
-                    const glm::vec2 lo = glm::min(uv0, uv1), hi = glm::max(uv0, uv1);
-                    uint32_t texel = 0;
-                    int axis = 0, other = 0;
-                    if (UniformColour(*cmd.texture, lo, hi, texel)) {
-                        for (uint32_t q = t; q <= t + 3; q += 3) {
-                            uint32_t v[3];
-                            bool opaque = false;
-                            if (plainTriangle(&li[q], texel, v, opaque))
-                                Defer(false, opaque, v[0], v[1], v[2]);
-                        }
-                    } else if (AlongOneAxis(*cmd.texture, lo, hi, axis, other)) {
-                        EmitStrips(*cmd.texture, p0, p1, uv0, uv1, vertices_[tri[0]].color, axis, other);
-                    } else {
-                        Defer(true, false, tri[0], tri[1], tri[2]);
-                        Defer(true, false, li[t + 3], li[t + 4], li[t + 5]);
+            glm::vec2 p0, p1, uv0, uv1;
+            if (cmd.texture && Upright(list, t, end, p0, p1, uv0, uv1)) {
+                for (const glm::vec4& r : pendingRects_)
+                    if (p0.x < r.z && r.x < p1.x && p0.y < r.w && r.y < p1.y) {
+                        Flush(ci);
+                        break;
                     }
-                    t += 3;
-                    continue;
+                pendingRects_.emplace_back(p0, p1);
+                const glm::vec2 lo = glm::min(uv0, uv1), hi = glm::max(uv0, uv1);
+                uint32_t texel = 0;
+                int axis = 0, other = 0;
+                if (UniformColour(*cmd.texture, lo, hi, texel)) {
+                    const uint32_t color = Modulate(texel, vertices_[tri[0]].color);
+                    if (color >> 24) EmitUncovered(ci, t, p0, p1, color);
+                } else if (AlongOneAxis(*cmd.texture, lo, hi, axis, other)) {
+                    EmitStrips(*cmd.texture, p0, p1, uv0, uv1, vertices_[tri[0]].color, axis, other);
+                } else {
+                    Defer(true, false, tri[0], tri[1], tri[2]);
+                    Defer(true, false, li[t + 3], li[t + 4], li[t + 5]);
                 }
+                t += 3;
+                continue;
             }
             Flush(ci);
             uint32_t texel = 0xffffffffu;  // no texture: the device binds plain white

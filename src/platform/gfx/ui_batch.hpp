@@ -12,7 +12,8 @@
 // more than the lookups they save). Consecutive rectangles that do not overlap may be drawn in
 // any order, so their plain parts and their textured ones are gathered into one run each; an
 // overlapping one, or any other triangle, draws what was gathered first. Plain triangles that
-// are fully transparent are left out.
+// are fully transparent are left out, and so are the parts of a plain rectangle that opaque
+// plain rectangles drawn after it cover (a backdrop under its cards).
 
 #include <cstdint>
 #include <unordered_map>
@@ -51,6 +52,12 @@ private:
     // Parts of rectangles wait, by kind (plain opaque, plain blended, textured), until they are
     // drawn together; a triangle of vertices in vertices_ joins the command's runs.
     void Defer(bool textured, bool opaque, uint32_t a, uint32_t b, uint32_t c);
+    // Whether triangles t and t + 3 make an upright rectangle, pixels [p0, p1] (lowest first)
+    // showing uv [uv0, uv1] with its texture laid straight on it, in one colour.
+    static bool Upright(const ui::DrawList& list, uint32_t t, uint32_t end, glm::vec2& p0, glm::vec2& p1,
+                        glm::vec2& uv0, glm::vec2& uv1);
+    // A plain rectangle of one colour, less what opaque rectangles drawn after it hide.
+    void EmitUncovered(size_t command, uint32_t t, glm::vec2 p0, glm::vec2 p1, uint32_t color);
     void Flush(size_t command);
     void Push(size_t command, bool textured, bool opaque, uint32_t a, uint32_t b, uint32_t c);
 
@@ -75,6 +82,12 @@ private:
     std::vector<GpuVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
+    struct Cover {
+        size_t command;
+        uint32_t triangle;
+        glm::vec4 rect;  // x0, y0, x1, y1
+    };
+    std::vector<Cover> covers_;
     std::vector<uint32_t> pending_[3];
     std::vector<glm::vec4> pendingRects_;  // x0, y0, x1, y1 of the rectangles waiting
 };

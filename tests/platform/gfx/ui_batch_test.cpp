@@ -148,5 +148,47 @@ TEST(UiBatchTest, OverlappingRectanglesKeepTheirOrder) {
     EXPECT_EQ(batch.runs()[2].indexCount, 6u);
 }
 
+// A quad over pixels [x0, x1] x [y0, y1] showing the middle of the panel only.
+void Middle(ui::DrawList& list, float x0, float y0, float x1, float y1, glm::vec4 color) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    const float u0 = 3.0f / 8, u1 = 5.0f / 8;
+    list.vertices.push_back({{x0, y0}, {u0, u0}, color});
+    list.vertices.push_back({{x0, y1}, {u0, u1}, color});
+    list.vertices.push_back({{x1, y1}, {u1, u1}, color});
+    list.vertices.push_back({{x1, y0}, {u1, u0}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+TEST(UiBatchTest, APlainRectangleLeavesOutWhatOpaqueOnesDrawnLaterHide) {
+    auto panel = Panel(0xff3264c8u);
+    ui::DrawList list;
+    // A half-transparent backdrop, two opaque cards on it (the second in a later command), and
+    // a half-transparent one that does not hide what is under it.
+    Middle(list, 0, 0, 100, 50, {1, 1, 1, 0.5f});
+    Middle(list, 10, 10, 40, 40, glm::vec4(1.0f));
+    list.commands.push_back({panel, 0, 12});
+    Middle(list, 60, 10, 90, 40, glm::vec4(1.0f));
+    Middle(list, 45, 10, 55, 40, {1, 1, 1, 0.5f});
+    list.commands.push_back({panel, 12, 12});
+    UiBatch batch;
+    batch.Build(list);
+    // The pixels each colour covers, from the triangles' areas.
+    double backdrop = 0, opaque = 0;
+    for (const UiBatch::Run& r : batch.runs())
+        for (uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; i += 3) {
+            const GpuVertex* v[3];
+            for (int k = 0; k < 3; ++k) v[k] = &batch.vertices()[batch.indices()[i + k]];
+            const glm::vec3 e1 = v[1]->position - v[0]->position, e2 = v[2]->position - v[0]->position;
+            const double area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5;
+            if ((v[0]->color >> 24) == 0xffu)
+                opaque += area;
+            else if (r.command == 0)
+                backdrop += area;
+        }
+    EXPECT_DOUBLE_EQ(opaque, 2 * 30 * 30);
+    EXPECT_DOUBLE_EQ(backdrop, 100 * 50 - 2 * 30 * 30)
+        << "the backdrop less both cards, not less the see-through one";
+}
+
 }  // namespace
 }  // namespace engine
