@@ -49,8 +49,6 @@ public:
 
     uint32_t first() const { return first_; }
     uint32_t count() const { return start_[kGroups]; }
-    // Triangles in group g.
-    uint32_t groupTriangles(int g) const { return (start_[g + 1] - start_[g]) / 3; }
 
 private:
     uint32_t first_ = 0;
