@@ -15,7 +15,11 @@
 //   draw_calls, triangles of the last frame;
 // and speedup_frame, speedup_single: naive over merged. The time column means nothing here.
 // The argument 1 draws the HUD, 0 the 3-D scene alone.
-// RAMBLEWICK_BENCH_PNG=path also writes the merged frame as a PNG (path_naive.png the naive one).
+// RAMBLEWICK_BENCH_PNG=path also writes the merged frame as a PNG (path_naive.png the naive one;
+// with the HUD, path_hud.png and path_hud_naive.png).
+//
+// BM_RenderFloor draws the same frame with only the ground and the sky left (argument 1: the
+// HUD on top): what any frame of this view costs whatever is built, the floor under both.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +34,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
@@ -83,6 +88,9 @@ struct Contender {
     ui::DrawList hud;
     std::vector<double> frames, singles;
 
+    // Only the ground and the sky: every object but the ground, the camera and the light goes.
+    bool onlyGround = false;
+
     bool Open(bool merged, bool withHud, std::string& problem) {
         auto device = BenchWindow()->CreateDevice(problem);
         if (device->isNull()) return false;
@@ -94,6 +102,15 @@ struct Contender {
         renderer = std::make_unique<Renderer>(*world, std::move(device), settings);
         renderer->Attach();
         BuildShowcaseScene(*world, IssueScene());
+        if (onlyGround) {
+            std::vector<SceneObject*> off;
+            Scene& scene = world->activeScene();
+            for (size_t i = 0; i < scene.rootCount(); ++i)
+                if (SceneObject* o = scene.root(i);
+                    o->name() != "Ground" && o->name() != "Camera" && o->name() != "Sun")
+                    off.push_back(o);
+            for (SceneObject* o : off) o->SetActive(false);
+        }
         static const ComponentRegistry registry = [] {
             ComponentRegistry r;
             ui::RegisterUiComponents(r);
@@ -174,14 +191,38 @@ void BM_RenderStationMergedVsNaive(benchmark::State& state) {
     state.counters["speedup_single"] = Median(naive.singles) / Median(merged.singles);
     if (const char* png = std::getenv("RAMBLEWICK_BENCH_PNG")) {
         // The window holds whichever frame was drawn last: draw each again just before saving.
+        auto named = [&](const char* suffix) {
+            std::string path = png;
+            const size_t dot = path.rfind(".png");
+            return dot == std::string::npos ? path + suffix + ".png" : path.insert(dot, suffix);
+        };
         merged.world->Frame(1.0 / 60.0);
-        merged.renderer->SaveScreenshot(png);
+        merged.renderer->SaveScreenshot(withHud ? named("_hud") : std::string(png));
         naive.world->Frame(1.0 / 60.0);
-        std::string naivePng = png;
-        const size_t dot = naivePng.rfind(".png");
-        naive.renderer->SaveScreenshot(dot == std::string::npos ? naivePng + "_naive.png"
-                                                                : naivePng.insert(dot, "_naive"));
+        naive.renderer->SaveScreenshot(named(withHud ? "_hud_naive" : "_naive"));
     }
+}
+
+void BM_RenderFloor(benchmark::State& state) {
+    if (!BenchWindow()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    std::string problem;
+    Contender floor;
+    floor.onlyGround = true;
+    if (!floor.Open(true, state.range(0) != 0, problem)) {
+        state.SkipWithError(("no usable GL: " + problem).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        floor.OverlappedBlock(32);
+        floor.Singles(4);
+    }
+    state.counters["frame_ms"] = Median(floor.frames);
+    state.counters["single_ms"] = Median(floor.singles);
+    state.counters["draw_calls"] = static_cast<double>(floor.renderer->lastFrameStats().drawCalls);
+    state.counters["triangles"] = static_cast<double>(floor.renderer->lastFrameStats().triangles);
 }
 
 // Cost of a finished block appearing in a merged station (one chunk rebuilt), without GL.
@@ -207,6 +248,7 @@ void BM_StaticBatchBlockAdded(benchmark::State& state) {
 
 // Argument: with the HUD (1) or the 3-D scene alone (0).
 BENCHMARK(BM_RenderStationMergedVsNaive)->Arg(1)->Arg(0)->Iterations(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFloor)->Arg(0)->Arg(1)->Iterations(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticBatchBlockAdded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <string>
@@ -103,14 +104,24 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return s;
 }
 
+// Rasterisers that run on the CPU, where a depth clear is a pass over the whole buffer.
+bool IsSoftwareRasteriser(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
 class GlRenderDevice final : public IRenderDevice {
 public:
-    GlRenderDevice() {
+    explicit GlRenderDevice(const GlDeviceOptions& options) {
         es_ = !epoxy_is_desktop_gl();
         version_ = epoxy_gl_version();
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         description_ = std::string(es_ ? "OpenGL ES " : "OpenGL ") + std::to_string(version_ / 10) + "." +
                        std::to_string(version_ % 10) + " (" + (renderer ? renderer : "?") + ")";
+        reuseDepth_ = options.depthReuse == GlDeviceOptions::DepthReuse::Always ||
+                      (options.depthReuse == GlDeviceOptions::DepthReuse::Auto &&
+                       IsSoftwareRasteriser(renderer ? renderer : ""));
         glGenTextures(1, &white_);
         glBindTexture(GL_TEXTURE_2D, white_);
         const uint32_t px = 0xffffffffu;
@@ -252,10 +263,8 @@ public:
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         // Colour is not cleared: the renderer's sky pass covers every pixel nothing else did.
-        // Stencil goes with depth: clearing all of a packed depth-stencil buffer is a plain fill.
-        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        StartDepth(width, height);
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CCW);
         glCullFace(GL_BACK);
         blend_ = BlendMode::Opaque;
@@ -293,10 +302,31 @@ public:
             glUniform1i(p.loc[kMainTex], 0);
         }
         glBindVertexArray(mit->second.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(call.firstIndex) * sizeof(uint32_t)));
+        auto offset = [](uint32_t first) {
+            return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+        };
         ++stats.drawCalls;
         stats.triangles += call.indexCount / 3;
+        if (!call.moreCount) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.indexCount), GL_UNSIGNED_INT,
+                           offset(call.firstIndex));
+            return;
+        }
+        GLsizei counts[DrawCall::kMoreRanges + 1] = {static_cast<GLsizei>(call.indexCount)};
+        const void* offsets[DrawCall::kMoreRanges + 1] = {offset(call.firstIndex)};
+        const int ranges = 1 + std::min<int>(call.moreCount, DrawCall::kMoreRanges);
+        for (int i = 1; i < ranges; ++i) {
+            counts[i] = static_cast<GLsizei>(call.more[i - 1].count);
+            offsets[i] = offset(call.more[i - 1].first);
+            stats.triangles += call.more[i - 1].count / 3;
+        }
+        // Desktop GL takes them in one call (validated once); ES 3.0 has no multi-draw.
+        if (!es_) {
+            glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, offsets, ranges);
+        } else {
+            for (int i = 0; i < ranges; ++i)
+                glDrawElements(GL_TRIANGLES, counts[i], GL_UNSIGNED_INT, offsets[i]);
+        }
     }
 
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) override {
@@ -312,6 +342,32 @@ public:
     void Flush() override { glFlush(); }
 
 private:
+    // Clears the depth buffer, or (see GlDeviceOptions) takes the other half of the depth range
+    // from the one the previous frame drew with. Which half that was is read from the context,
+    // so devices sharing a window take their turns correctly; anything else (a new or resized
+    // buffer, another depth range) starts from a clear.
+    void StartDepth(int width, int height) {
+        bool clear = true;
+        reversedDepth_ = false;
+        if (reuseDepth_ && width == depthWidth_ && height == depthHeight_) {
+            GLfloat range[2] = {0.0f, 1.0f};
+            glGetFloatv(GL_DEPTH_RANGE, range);
+            if (range[1] == 0.5f && (range[0] == 0.0f || range[0] == 1.0f)) {
+                clear = false;
+                reversedDepth_ = range[0] == 0.0f;
+            }
+        }
+        depthWidth_ = width;
+        depthHeight_ = height;
+        // Stencil goes with depth: clearing all of a packed depth-stencil buffer is a plain fill.
+        if (clear) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        const float nearEnd = reuseDepth_ ? (reversedDepth_ ? 1.0f : 0.0f) : 0.0f;
+        const float farEnd = reuseDepth_ ? 0.5f : 1.0f;
+        es_ ? glDepthRangef(nearEnd, farEnd) : glDepthRange(nearEnd, farEnd);
+        // The reversed half puts nearer things at greater depths.
+        glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
+    }
+
     static void Free(MeshBuffers& m) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -391,6 +447,8 @@ private:
     }
 
     bool es_ = false;
+    bool reuseDepth_ = false, reversedDepth_ = false;
+    int depthWidth_ = 0, depthHeight_ = 0;
     int version_ = 0;
     std::string description_;
     GpuHandle next_ = 0;
@@ -407,7 +465,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem) {
+std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem, const GlDeviceOptions& options) {
     // epoxy answers 0 when no context is current.
     const int version = epoxy_gl_version();
     if (version == 0) {
@@ -419,7 +477,7 @@ std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem) {
             "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) + " is too old";
         return nullptr;
     }
-    return std::make_unique<GlRenderDevice>();
+    return std::make_unique<GlRenderDevice>(options);
 }
 
 }  // namespace engine

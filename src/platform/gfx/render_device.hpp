@@ -60,12 +60,21 @@ struct MaterialUniforms {
 
 enum class BlendMode : uint8_t { Opaque, Alpha };
 
+struct IndexRange {
+    uint32_t first = 0, count = 0;
+};
+
 struct DrawCall {
+    static constexpr int kMoreRanges = 3;
+
     GpuHandle program = 0;
     GpuHandle mesh = 0;
     GpuHandle texture = 0;  // bound to unit 0 as "_MainTex"; 0: plain white
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    // Further index ranges of the same mesh drawn alike, in one call where the backend can.
+    IndexRange more[kMoreRanges];
+    uint8_t moreCount = 0;
     glm::mat4 model{1.0f};
     const MaterialUniforms* material = nullptr;
     const void* materialKey = nullptr;  // same key and version: uniforms already set
@@ -133,6 +142,7 @@ public:
     void Draw(const DrawCall& call) override {
         ++stats.drawCalls;
         stats.triangles += call.indexCount / 3;
+        for (int i = 0; i < call.moreCount; ++i) stats.triangles += call.more[i].count / 3;
     }
     bool ReadPixels(int, int, std::vector<uint8_t>&) override { return false; }
     void Finish() override {}
@@ -142,8 +152,20 @@ private:
     GpuHandle next_ = 0;
 };
 
+struct GlDeviceOptions {
+    // How the depth buffer starts each frame. Clearing it is close to free on graphics hardware
+    // but is a full pass over the buffer on a software rasteriser, costing more than the ground
+    // that covers the screen. There, frames take turns between the two halves of the depth
+    // range (the second half reversed), so whatever the previous frame left is always behind
+    // anything this frame draws and no clear is needed. Every pixel's depth must then be
+    // written every frame: the renderer's sky writes the far plane wherever nothing else did.
+    enum class DepthReuse { Auto, Always, Never };
+    DepthReuse depthReuse = DepthReuse::Auto;  // Auto: on software rasterisers only
+};
+
 // An OpenGL device on the context current on this thread (3.3 core or ES 3.0); null when
 // there is none or it is too old.
-std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem);
+std::unique_ptr<IRenderDevice> CreateGlRenderDevice(std::string& problem,
+                                                    const GlDeviceOptions& options = {});
 
 }  // namespace engine

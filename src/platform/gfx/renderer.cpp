@@ -66,6 +66,27 @@ bool SeesFloor(const glm::mat4& inverseViewProjection, const glm::vec2& ndc,
     return hit.x >= floor.min.x && hit.x <= floor.max.x && hit.z >= floor.min.y && hit.z <= floor.max.y;
 }
 
+// Puts index ranges in a draw, the first in firstIndex and indexCount; past what one draw
+// holds, the ranges with the smallest gaps between them join (the faces in the gaps are only
+// culled later). False when there is nothing to draw.
+bool SetRanges(DrawCall& c, std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+    while (ranges.size() > static_cast<size_t>(DrawCall::kMoreRanges) + 1) {
+        size_t best = 0;
+        for (size_t i = 1; i + 1 < ranges.size(); ++i)
+            if (ranges[i + 1].first - (ranges[i].first + ranges[i].second) <
+                ranges[best + 1].first - (ranges[best].first + ranges[best].second))
+                best = i;
+        ranges[best].second = ranges[best + 1].first + ranges[best + 1].second - ranges[best].first;
+        ranges.erase(ranges.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    if (ranges.empty()) return false;
+    c.firstIndex = ranges[0].first;
+    c.indexCount = ranges[0].second;
+    c.moreCount = static_cast<uint8_t>(ranges.size() - 1);
+    for (size_t i = 1; i < ranges.size(); ++i) c.more[i - 1] = {ranges[i].first, ranges[i].second};
+    return true;
+}
+
 void Quad(std::vector<GpuVertex>& vs, std::vector<uint32_t>& is, const GpuVertex& a, const GpuVertex& b,
           const GpuVertex& c, const GpuVertex& d) {
     const uint32_t base = static_cast<uint32_t>(vs.size());
@@ -178,9 +199,17 @@ const Renderer::GpuMeshEntry* Renderer::Upload(const std::shared_ptr<Mesh>& mesh
     }
     std::vector<uint32_t> is;
     e.ranges.clear();
+    e.facing.clear();
     for (const auto& sub : mesh->subMeshes) {
-        e.ranges.emplace_back(static_cast<uint32_t>(is.size()), static_cast<uint32_t>(sub.size()));
+        const uint32_t first = static_cast<uint32_t>(is.size()), count = static_cast<uint32_t>(sub.size());
+        e.ranges.emplace_back(first, count);
         is.insert(is.end(), sub.begin(), sub.end());
+        // Without hidden-face culling every face is sent, back faces included.
+        e.facing.emplace_back();
+        if (settings_.cullHiddenFaces)
+            e.facing.back().Sort(vs, is, first, count);
+        else
+            e.facing.back().Whole(first, count);
     }
     device_->UploadMesh(e.handle, vs, is, false);
     return &e;
@@ -248,7 +277,7 @@ void Renderer::Render() {
     device_->BeginFrame(frameWidth_, frameHeight_, frame_);
     if (camera) {
         const Frustum frustum(frame_.viewProjection);
-        if (settings_.mergeStatic) DrawStatic(frustum);
+        if (settings_.mergeStatic) DrawStatic(frustum, camera);
         // The rasteriser starts on the static batches (most of the frame's pixels) while the
         // moving objects, shadows and particles are prepared.
         device_->Flush();
@@ -310,12 +339,21 @@ void Renderer::DrawSky() {
     c.program = ProgramFor("Sky");
     c.mesh = skyMesh_;
     c.indexCount = static_cast<uint32_t>(is.size());
-    c.depthWrite = false;
+    // It writes the far plane's depth: with the depth buffer kept from frame to frame (see
+    // GlDeviceOptions) every pixel's depth must be written every frame.
     c.cullBackFaces = false;
     device_->Draw(c);
 }
 
-void Renderer::DrawStatic(const Frustum& frustum) {
+FacingView Renderer::View(const Camera& camera) const {
+    FacingView v;
+    v.orthographic = camera.orthographic;
+    v.forward = camera.transform().forward();
+    v.eye = camera.transform().position();
+    return v;
+}
+
+void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
     batcher_.Sync(RenderRegistry::Of(world_));
     auto& uniforms = frameMaterials_;
     // Nearest first (by the far side of each chunk), so the depth test rejects hidden pixels
@@ -333,6 +371,7 @@ void Renderer::DrawStatic(const Frustum& frustum) {
         order.push_back({far, &b});
     });
     std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    const FacingView view = View(*camera);
     for (const Entry& e : order) {
         const StaticBatcher::Batch& b = *e.batch;
         auto [it, fresh] = uniforms.try_emplace(b.material.get());
@@ -345,12 +384,14 @@ void Renderer::DrawStatic(const Frustum& frustum) {
         c.materialKey = b.material.get();
         c.materialVersion = b.material->version();
         c.texture = TextureFor(b.material->GetTexture("_MainTex"));
-        device_->Draw(c);
+        visibleRanges_.clear();
+        b.facing.Visible(view, glm::mat4(1.0f), visibleRanges_);
+        if (SetRanges(c, visibleRanges_)) device_->Draw(c);
     }
 }
 
 void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
-    (void)camera;
+    const FacingView view = View(*camera);
     struct Item {
         GpuHandle program;
         const Material* material;
@@ -374,6 +415,9 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
         const glm::mat4& model = r.transform().localToWorldMatrix();
         for (size_t s = 0; s < gpu->ranges.size(); ++s) {
             if (!gpu->ranges[s].second) continue;
+            visibleRanges_.clear();
+            gpu->facing[s].Visible(view, model, visibleRanges_);
+            if (visibleRanges_.empty()) continue;
             const MaterialPtr mat = r.MaterialFor(s);
             auto [it, fresh] = uniforms.try_emplace(mat.get());
             if (fresh) it->second = MaterialUniforms::From(*mat);
@@ -381,8 +425,7 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
             DrawCall& c = item.call;
             c.program = item.program;
             c.mesh = gpu->handle;
-            c.firstIndex = gpu->ranges[s].first;
-            c.indexCount = gpu->ranges[s].second;
+            SetRanges(c, visibleRanges_);
             c.model = model;
             c.material = &it->second;
             c.materialKey = mat.get();

@@ -9,7 +9,10 @@
 //      merged (StaticBatcher), nearest first; then a flush, so the rasteriser starts on them
 //      while the rest of the frame is prepared;
 //   2. moving renderers, one draw per sub-mesh, sorted by program and material;
-//   3. the sky gradient at the far plane, filling only what nothing covered; bands the ground
+//   in both, faces along an axis that the camera sees from behind are not sent (FacingGroups),
+//   a batch or sub-mesh still takes one draw (several index ranges where it shows several runs);
+//   3. the sky gradient at the far plane, filling only what nothing covered and writing the far
+//      plane's depth there (so every pixel's depth is written each frame); bands the ground
 //      fills everywhere are left out;
 //   4. soft round contact shadows under moving renderers, one draw; moving transparent ones;
 //   5. particles and trails, camera-facing, one draw;
@@ -25,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gfx/facing_groups.hpp"
 #include "platform/gfx/render_device.hpp"
 #include "platform/gfx/static_batcher.hpp"
 #include "platform/gfx/ui_batch.hpp"
@@ -101,6 +105,7 @@ private:
         uint64_t version = 0;
         GpuHandle handle = 0;
         std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index and count per sub-mesh
+        std::vector<FacingGroups> facing;                   // per sub-mesh
     };
     struct Program {
         GpuHandle handle = 0;
@@ -110,8 +115,9 @@ private:
     GpuHandle ProgramForMaterial(const Material& material);
     const GpuMeshEntry* Upload(const std::shared_ptr<Mesh>& mesh);
     GpuHandle TextureFor(const std::shared_ptr<const Texture2D>& image);
+    FacingView View(const Camera& camera) const;
     void DrawSky();
-    void DrawStatic(const class Frustum& frustum);
+    void DrawStatic(const class Frustum& frustum, const Camera* camera);
     void DrawMoving(const class Frustum& frustum, const Camera* camera);
     void DrawShadows();
     void DrawEffects(const Camera& camera);
@@ -141,7 +147,8 @@ private:
     std::map<const Texture2D*, TextureEntry> textures_;
     GpuHandle skyMesh_ = 0, shadowMesh_ = 0, effectsMesh_ = 0, uiMesh_ = 0;
     std::vector<ShadowCaster> shadows_;
-    std::vector<DrawCall> transparent_;  // moving, blended: drawn after the sky
+    std::vector<std::pair<uint32_t, uint32_t>> visibleRanges_;  // scratch
+    std::vector<DrawCall> transparent_;                         // moving, blended: drawn after the sky
     std::unordered_map<const Material*, MaterialUniforms> frameMaterials_;  // this frame's, by material
     UiBatch uiBatch_;
     uint64_t frameCount_ = 0;

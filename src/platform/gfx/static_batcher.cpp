@@ -464,6 +464,11 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
         batch.indexCount = static_cast<uint32_t>(b.indices.size());
         batch.bounds = {b.vertices[0].position, glm::vec3(0.0f)};
         for (const GpuVertex& v : b.vertices) batch.bounds.Encapsulate(v.position);
+        // Without hidden-face culling every face is drawn, back faces included.
+        if (cull_)
+            batch.facing.Sort(b.vertices, b.indices, 0, batch.indexCount);
+        else
+            batch.facing.Whole(0, batch.indexCount);
         device_.UploadMesh(batch.mesh, b.vertices, b.indices, false);
         chunk.batches.push_back(batch);
     }

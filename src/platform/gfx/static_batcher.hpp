@@ -24,6 +24,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/gfx/bounds.hpp"
+#include "platform/gfx/facing_groups.hpp"
 #include "platform/gfx/material.hpp"
 #include "platform/gfx/mesh.hpp"
 #include "platform/gfx/render_device.hpp"
@@ -48,7 +49,8 @@ public:
         MaterialPtr material;
         GpuHandle mesh = 0;
         uint32_t indexCount = 0;
-        Bounds bounds;  // of its own vertices
+        Bounds bounds;        // of its own vertices
+        FacingGroups facing;  // its triangles by the way they face
     };
 
     // dropDownwardFaces: faces pointing straight down are left out (for cameras that always

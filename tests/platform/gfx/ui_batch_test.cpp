@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace engine {
 namespace {
@@ -53,15 +54,13 @@ TEST(UiBatchTest, TrianglesThatCanOnlyMeetOneColourAreDrawnPlainInOrder) {
         uint32_t first, count;
         bool textured, opaque;
     };
-    const Expected runs[] = {{0, 6, false, true},
-                             {6, 6, true, false},
-                             {12, 6, false, false},
-                             {18, 6, true, false},
-                             {24, 6, false, true}};
+    // The four rectangles do not overlap: their plain parts go first in one run (blended, as
+    // one of them is half transparent), then the textured ones.
+    const Expected runs[] = {{0, 12, false, false}, {12, 12, true, false}, {24, 6, false, true}};
     ASSERT_EQ(batch.runs().size(), std::size(runs));
     for (size_t i = 0; i < std::size(runs); ++i) {
         const UiBatch::Run& r = batch.runs()[i];
-        EXPECT_EQ(r.command, i < 4 ? 0u : 1u) << i;
+        EXPECT_EQ(r.command, i < 2 ? 0u : 1u) << i;
         EXPECT_EQ(r.firstIndex, runs[i].first) << i;
         EXPECT_EQ(r.indexCount, runs[i].count) << i;
         EXPECT_EQ(r.textured, runs[i].textured) << i;
@@ -70,12 +69,12 @@ TEST(UiBatchTest, TrianglesThatCanOnlyMeetOneColourAreDrawnPlainInOrder) {
     auto colourOf = [&](uint32_t index) { return batch.vertices()[batch.indices()[index]].color; };
     // Texture times vertex colour: green halved.
     EXPECT_EQ(colourOf(0), 0xff3232c8u);
-    EXPECT_EQ(colourOf(12) >> 24, 128u);
-    EXPECT_EQ(colourOf(12) & 0xffffffu, middle & 0xffffffu);
+    EXPECT_EQ(colourOf(6) >> 24, 128u);
+    EXPECT_EQ(colourOf(6) & 0xffffffu, middle & 0xffffffu);
     EXPECT_EQ(colourOf(24), 0xffff0000u) << "no texture: the vertex colour";
-    // Textured runs keep the list's own vertices, in place.
-    EXPECT_EQ(batch.indices()[6], list.indices[6]);
-    EXPECT_EQ(batch.vertices()[batch.indices()[6]].uv, list.vertices[list.indices[6]].uv);
+    // Textured runs keep the list's own vertices.
+    EXPECT_EQ(batch.indices()[12], list.indices[6]);
+    EXPECT_EQ(batch.vertices()[batch.indices()[12]].uv, list.vertices[list.indices[6]].uv);
 }
 
 TEST(UiBatchTest, ChangedPixelsAreLookedAtAgain) {
@@ -92,6 +91,103 @@ TEST(UiBatchTest, ChangedPixelsAreLookedAtAgain) {
     batch.Build(list);
     ASSERT_EQ(batch.runs().size(), 1u);
     EXPECT_TRUE(batch.runs()[0].textured);
+}
+
+// A 1 x 8 image, a column whose texels change upwards: 0, 0, 0, 80, 160, 240, 240, 240 in red.
+std::shared_ptr<ui::Image2D> Ramp() {
+    auto image = std::make_shared<ui::Image2D>();
+    image->width = 1;
+    image->height = 8;
+    const uint8_t red[] = {0, 0, 0, 80, 160, 240, 240, 240};
+    for (uint8_t r : red) image->rgba.insert(image->rgba.end(), {r, 0, 0, 255});
+    return image;
+}
+
+TEST(UiBatchTest, TexelsChangingOneWayBecomePlainStripsBetweenTexelCentres) {
+    ui::DrawList list;
+    // 40 pixels wide, 80 high, the whole ramp: a texel every 10 pixels, centres at 5, 15, ...
+    const uint32_t base = 0;
+    list.vertices.push_back({{0, 0}, {0, 0}, glm::vec4(1.0f)});
+    list.vertices.push_back({{0, 80}, {0, 1}, glm::vec4(1.0f)});
+    list.vertices.push_back({{40, 80}, {1, 1}, glm::vec4(1.0f)});
+    list.vertices.push_back({{40, 0}, {1, 0}, glm::vec4(1.0f)});
+    list.indices = {base, base + 1, base + 2, base, base + 2, base + 3};
+    list.commands.push_back({Ramp(), 0, 6});
+    UiBatch batch;
+    batch.Build(list);
+    ASSERT_EQ(batch.runs().size(), 1u);
+    EXPECT_FALSE(batch.runs()[0].textured);
+    EXPECT_TRUE(batch.runs()[0].opaque);
+    // Where the blend runs straight (the flat ends, the even ramp) no cut is needed: the strips
+    // end at 0, 25 (the last flat centre), 55 (the first flat one at the top) and 80.
+    std::set<float> cuts;
+    for (uint32_t i = 0; i < batch.runs()[0].indexCount; ++i) {
+        const GpuVertex& v = batch.vertices()[batch.indices()[i]];
+        cuts.insert(v.position.y);
+        const float expected = v.position.y <= 25 ? 0 : v.position.y >= 55 ? 240 : (v.position.y - 25) * 8;
+        EXPECT_NEAR(static_cast<float>(v.color & 0xffu), expected, 0.5f) << "at " << v.position.y;
+        EXPECT_TRUE(v.position.x == 0 || v.position.x == 40) << "strips span the rectangle";
+    }
+    EXPECT_EQ(cuts, (std::set<float>{0, 25, 55, 80}));
+}
+
+TEST(UiBatchTest, OverlappingRectanglesKeepTheirOrder) {
+    auto panel = Panel(0xff3264c8u);
+    ui::DrawList list;
+    // A textured rectangle, then a plain one over it, then a textured one beside both.
+    Quad(list, 0, 0.0f, 1.0f);
+    Quad(list, 5, 3.0f / 8, 5.0f / 8);
+    Quad(list, 30, 0.0f, 1.0f);
+    list.commands.push_back({panel, 0, 18});
+    UiBatch batch;
+    batch.Build(list);
+    ASSERT_EQ(batch.runs().size(), 3u);
+    EXPECT_TRUE(batch.runs()[0].textured) << "the one underneath first";
+    EXPECT_FALSE(batch.runs()[1].textured);
+    EXPECT_TRUE(batch.runs()[2].textured);
+    EXPECT_EQ(batch.runs()[2].indexCount, 6u);
+}
+
+// A quad over pixels [x0, x1] x [y0, y1] showing the middle of the panel only.
+void Middle(ui::DrawList& list, float x0, float y0, float x1, float y1, glm::vec4 color) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    const float u0 = 3.0f / 8, u1 = 5.0f / 8;
+    list.vertices.push_back({{x0, y0}, {u0, u0}, color});
+    list.vertices.push_back({{x0, y1}, {u0, u1}, color});
+    list.vertices.push_back({{x1, y1}, {u1, u1}, color});
+    list.vertices.push_back({{x1, y0}, {u1, u0}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+TEST(UiBatchTest, APlainRectangleLeavesOutWhatOpaqueOnesDrawnLaterHide) {
+    auto panel = Panel(0xff3264c8u);
+    ui::DrawList list;
+    // A half-transparent backdrop, two opaque cards on it (the second in a later command), and
+    // a half-transparent one that does not hide what is under it.
+    Middle(list, 0, 0, 100, 50, {1, 1, 1, 0.5f});
+    Middle(list, 10, 10, 40, 40, glm::vec4(1.0f));
+    list.commands.push_back({panel, 0, 12});
+    Middle(list, 60, 10, 90, 40, glm::vec4(1.0f));
+    Middle(list, 45, 10, 55, 40, {1, 1, 1, 0.5f});
+    list.commands.push_back({panel, 12, 12});
+    UiBatch batch;
+    batch.Build(list);
+    // The pixels each colour covers, from the triangles' areas.
+    double backdrop = 0, opaque = 0;
+    for (const UiBatch::Run& r : batch.runs())
+        for (uint32_t i = r.firstIndex; i < r.firstIndex + r.indexCount; i += 3) {
+            const GpuVertex* v[3];
+            for (int k = 0; k < 3; ++k) v[k] = &batch.vertices()[batch.indices()[i + k]];
+            const glm::vec3 e1 = v[1]->position - v[0]->position, e2 = v[2]->position - v[0]->position;
+            const double area = std::abs(e1.x * e2.y - e1.y * e2.x) * 0.5;
+            if ((v[0]->color >> 24) == 0xffu)
+                opaque += area;
+            else if (r.command == 0)
+                backdrop += area;
+        }
+    EXPECT_DOUBLE_EQ(opaque, 2 * 30 * 30);
+    EXPECT_DOUBLE_EQ(backdrop, 100 * 50 - 2 * 30 * 30)
+        << "the backdrop less both cards, not less the see-through one";
 }
 
 }  // namespace
