@@ -99,6 +99,7 @@ struct Contender {
         settings.mergeStatic = merged;
         settings.cullHiddenFaces = merged;
         settings.frustumCulling = merged;
+        settings.skipSceneUnderOpaqueUi = merged;
         renderer = std::make_unique<Renderer>(*world, std::move(device), settings);
         renderer->Attach();
         BuildShowcaseScene(*world, IssueScene());

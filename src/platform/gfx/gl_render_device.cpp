@@ -111,6 +111,14 @@ bool IsSoftwareRasteriser(const std::string& renderer) {
     return false;
 }
 
+// What the last frame drawn on this thread's context covered with depth (x, y, width, height).
+// Devices sharing a window draw on its thread, so they learn here what the others left.
+thread_local glm::ivec4 lastDepthArea{0};
+
+bool Inside(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.z <= b.x + b.z && a.y + a.w <= b.y + b.w;
+}
+
 class GlRenderDevice final : public IRenderDevice {
 public:
     explicit GlRenderDevice(const GlDeviceOptions& options) {
@@ -338,6 +346,7 @@ public:
         return glGetError() == GL_NO_ERROR;
     }
 
+    void SetSceneArea(const glm::ivec4& area) override { area_ = area; }
     void Finish() override { glFinish(); }
     void Flush() override { glFlush(); }
 
@@ -349,7 +358,12 @@ private:
     void StartDepth(int width, int height) {
         bool clear = true;
         reversedDepth_ = false;
-        if (reuseDepth_ && width == depthWidth_ && height == depthHeight_) {
+        // Pixels outside the last frame's area hold older depths, from either half: a frame
+        // reaching beyond that area starts from a clear.
+        const glm::ivec4 area = area_.z > 0 ? area_ : glm::ivec4(0, 0, width, height);
+        const bool withinLast = Inside(area, lastDepthArea);
+        lastDepthArea = area;
+        if (reuseDepth_ && width == depthWidth_ && height == depthHeight_ && withinLast) {
             GLfloat range[2] = {0.0f, 1.0f};
             glGetFloatv(GL_DEPTH_RANGE, range);
             if (range[1] == 0.5f && (range[0] == 0.0f || range[0] == 1.0f)) {
@@ -396,11 +410,13 @@ private:
             cull_ = c.cullBackFaces;
             cull_ ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        if (c.scissor != scissor_) {
-            scissor_ = c.scissor;
+        const bool inArea = !c.scissor && area_.z > 0;
+        if ((c.scissor || inArea) != scissor_) {
+            scissor_ = c.scissor || inArea;
             scissor_ ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
         }
         if (c.scissor) glScissor(c.scissorRect.x, c.scissorRect.y, c.scissorRect.z, c.scissorRect.w);
+        if (inArea) glScissor(area_.x, area_.y, area_.z, area_.w);
     }
 
     void SetFrameUniforms(Program& p) {
@@ -461,6 +477,7 @@ private:
     GLuint currentProgram_ = 0;
     BlendMode blend_ = BlendMode::Opaque;
     bool depthTest_ = true, depthWrite_ = true, cull_ = false, scissor_ = false;
+    glm::ivec4 area_{0};  // see SetSceneArea
 };
 
 }  // namespace

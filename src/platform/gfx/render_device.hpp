@@ -114,6 +114,11 @@ public:
     // Starts a frame of the given pixel size: viewport set, colour and depth cleared.
     virtual void BeginFrame(int width, int height, const FrameUniforms& frame) = 0;
     virtual void Draw(const DrawCall& call) = 0;
+    // Keeps the draws that follow and have no scissor of their own inside `area` (x, y, width,
+    // height in pixels from the bottom left) until it is set again; a width of 0 lifts it. The
+    // renderer leaves out of the scene what opaque UI covers from side to side. Set it before
+    // BeginFrame: the frame's depth buffer starts right for the area.
+    virtual void SetSceneArea(const glm::ivec4& area) { (void)area; }
     // The pixels drawn so far this frame, rows bottom to top, RGBA8; false without pixels.
     virtual bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) = 0;
     // Waits until every draw has finished (benchmarks time whole frames with it).

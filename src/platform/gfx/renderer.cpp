@@ -274,6 +274,21 @@ void Renderer::Render() {
         frame_.skyHorizon = defaults.skyHorizonColor;
         frame_.skyBottom = defaults.skyBottomColor;
     }
+    // The UI is laid out first: rows its opaque panels cover from side to side are left out of
+    // the scene (on a software rasteriser every covered pixel costs as much as a shown one).
+    const ui::DrawList* ui = uiProvider_ ? uiProvider_() : nullptr;
+    if (ui && (ui->commands.empty() || ui->indices.empty())) ui = nullptr;
+    glm::ivec4 sceneArea(0);
+    if (ui) {
+        uiBatch_.Build(*ui);
+        if (settings_.skipSceneUnderOpaqueUi) {
+            const int bottom = uiBatch_.CoveredRows(frameWidth_, frameHeight_, false);
+            const int top = bottom < frameHeight_ ? uiBatch_.CoveredRows(frameWidth_, frameHeight_, true) : 0;
+            if (top > 0 || bottom > 0)
+                sceneArea = {0, bottom, frameWidth_, std::max(0, frameHeight_ - top - bottom)};
+        }
+    }
+    device_->SetSceneArea(sceneArea);
     device_->BeginFrame(frameWidth_, frameHeight_, frame_);
     if (camera) {
         const Frustum frustum(frame_.viewProjection);
@@ -289,8 +304,8 @@ void Renderer::Render() {
     } else {
         DrawSky();
     }
-    if (uiProvider_)
-        if (const ui::DrawList* list = uiProvider_()) DrawUi(*list);
+    device_->SetSceneArea(glm::ivec4(0));
+    if (ui) DrawUiBatch(*ui);
     if (++frameCount_ % 120 == 0) ForgetStaleMeshes();
     frameDrawn_ = true;
     lastStats_.drawCalls = device_->stats.drawCalls - before.drawCalls;
@@ -542,6 +557,10 @@ void Renderer::DrawEffects(const Camera& camera) {
 void Renderer::DrawUi(const ui::DrawList& list) {
     if (list.commands.empty() || list.indices.empty()) return;
     uiBatch_.Build(list);
+    DrawUiBatch(list);
+}
+
+void Renderer::DrawUiBatch(const ui::DrawList& list) {
     if (uiBatch_.runs().empty()) return;
     device_->UploadMesh(uiMesh_, uiBatch_.vertices(), uiBatch_.indices(), true);
     const GpuHandle textured = ProgramFor("Ui"), plain = ProgramFor("UiPlain");

@@ -16,6 +16,8 @@
 //      fills everywhere are left out;
 //   4. soft round contact shadows under moving renderers, one draw; moving transparent ones;
 //   5. particles and trails, camera-facing, one draw;
+//   the scene leaves out the rows of the screen that the provider's opaque UI covers from side
+//   to side (its draw list is pulled and batched before step 1);
 //   6. the UI: the provider's draw list, then any list handed to DrawUi during the frame's
 //      later Render hooks. DrawUi draws at once, on top of what is there; triangles that can
 //      only show one colour of their texture are drawn plain (see UiBatch).
@@ -61,6 +63,8 @@ public:
         bool cameraAlwaysAbove = true;
         // Flat faces of grid-placed static pieces that look alike merge into larger rectangles.
         bool mergeFaces = true;
+        // Rows of the screen that opaque UI covers from side to side are not drawn under it.
+        bool skipSceneUnderOpaqueUi = true;
     };
 
     Renderer(World& world, std::unique_ptr<IRenderDevice> device);
@@ -77,7 +81,8 @@ public:
     void Render();
     // Draws a UI draw list on top of the frame drawn so far.
     void DrawUi(const ui::DrawList& list);
-    // Pulled at the end of every Render; null or an empty list draws nothing.
+    // Pulled at the start of every Render and drawn at its end; null or an empty list draws
+    // nothing.
     void SetUiProvider(std::function<const ui::DrawList*()> provider) { uiProvider_ = std::move(provider); }
 
     // Pixels of the frame drawn last (rows bottom to top, RGBA8); false on the null device.
@@ -122,6 +127,8 @@ private:
     void DrawShadows();
     void DrawEffects(const Camera& camera);
     void ForgetStaleMeshes();
+    // Draws the list uiBatch_ was last built from.
+    void DrawUiBatch(const ui::DrawList& list);
 
     World& world_;
     std::unique_ptr<IRenderDevice> device_;

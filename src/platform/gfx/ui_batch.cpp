@@ -29,6 +29,34 @@ uint32_t Modulate(uint32_t texel, uint32_t vertex) {
     return out;
 }
 
+// The texels linear filtering reads for coordinates in [a, b] along an axis of `size` texels:
+// t = u * size - 0.5 blends texels floor(t) and floor(t) + 1, the second with weight frac(t).
+// Weights under the slack (the rounding of interpolated coordinates) change no 8-bit colour
+// and are not counted. The edges clamp.
+void TexelRange(float a, float b, int size, int& first, int& last) {
+    constexpr float kSlack = 1e-3f;
+    const float ta = a * static_cast<float>(size) - 0.5f, tb = b * static_cast<float>(size) - 0.5f;
+    first = std::clamp(static_cast<int>(std::floor(ta + kSlack)), 0, size - 1);
+    last = std::clamp(static_cast<int>(std::ceil(tb - kSlack)), 0, size - 1);
+}
+
+// The texture coordinates an upright rectangle, pixels [p0, p1] showing uv [uv0, uv1], is
+// actually sampled at: those of the pixel centres it covers (an edge exactly on a centre counts
+// as covering it, whichever way the rasteriser breaks the tie), lowest first.
+void SampledUv(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec2& lo, glm::vec2& hi) {
+    for (int k = 0; k < 2; ++k) {
+        const float c0 = std::ceil(p0[k] - 0.5f) + 0.5f, c1 = std::floor(p1[k] - 0.5f) + 0.5f;
+        const float span = p1[k] - p0[k];
+        if (c1 < c0 || span <= 0.0f) {
+            lo[k] = std::min(uv0[k], uv1[k]), hi[k] = std::max(uv0[k], uv1[k]);
+            continue;
+        }
+        const float a = uv0[k] + (c0 - p0[k]) / span * (uv1[k] - uv0[k]);
+        const float b = uv0[k] + (c1 - p0[k]) / span * (uv1[k] - uv0[k]);
+        lo[k] = std::min(a, b), hi[k] = std::max(a, b);
+    }
+}
+
 }  // namespace
 
 bool UiBatch::UniformColour(const ui::Image2D& image, const glm::vec2& lo, const glm::vec2& hi,
@@ -36,18 +64,9 @@ bool UiBatch::UniformColour(const ui::Image2D& image, const glm::vec2& lo, const
     const int w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         return false;
-    // Linear filtering reads the texels either side of u * w - 0.5; the edges clamp. A little
-    // slack covers the rounding of interpolated coordinates.
-    constexpr float kSlack = 1e-3f;
-    auto range = [](float a, float b, int size, int& first, int& last) {
-        first = static_cast<int>(std::floor(a * static_cast<float>(size) - 0.5f - kSlack));
-        last = static_cast<int>(std::floor(b * static_cast<float>(size) - 0.5f + kSlack)) + 1;
-        first = std::clamp(first, 0, size - 1);
-        last = std::clamp(last, 0, size - 1);
-    };
     Key key{&image, image.version, 0, 0, 0, 0};
-    range(lo.x, hi.x, w, key.x0, key.x1);
-    range(lo.y, hi.y, h, key.y0, key.y1);
+    TexelRange(lo.x, hi.x, w, key.x0, key.x1);
+    TexelRange(lo.y, hi.y, h, key.y0, key.y1);
     auto [it, fresh] = uniform_.try_emplace(key, 0);
     if (fresh) {
         uint32_t first = 0;
@@ -73,16 +92,9 @@ bool UiBatch::AlongOneAxis(const ui::Image2D& image, const glm::vec2& lo, const 
     const int w = image.width, h = image.height;
     if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
         return false;
-    constexpr float kSlack = 1e-3f;
-    auto range = [](float a, float b, int size, int& first, int& last) {
-        first = std::clamp(static_cast<int>(std::floor(a * static_cast<float>(size) - 0.5f - kSlack)), 0,
-                           size - 1);
-        last = std::clamp(static_cast<int>(std::floor(b * static_cast<float>(size) - 0.5f + kSlack)) + 1, 0,
-                          size - 1);
-    };
     Key key{&image, image.version + (1ull << 63), 0, 0, 0, 0};
-    range(lo.x, hi.x, w, key.x0, key.x1);
-    range(lo.y, hi.y, h, key.y0, key.y1);
+    TexelRange(lo.x, hi.x, w, key.x0, key.x1);
+    TexelRange(lo.y, hi.y, h, key.y0, key.y1);
     auto [it, fresh] = uniform_.try_emplace(key, 0);
     if (fresh) {
         auto texel = [&](int x, int y) {
@@ -217,6 +229,7 @@ void UiBatch::EmitStrips(const ui::Image2D& image, glm::vec2 p0, glm::vec2 p1, g
             const uint32_t va0 = vertex(a0, ca), va1 = vertex(a1, ca), vb0 = vertex(b0, cb),
                            vb1 = vertex(b1, cb);
             const bool opaque = (ca >> 24) == 0xffu && (cb >> 24) == 0xffu;
+            if (opaque && !clipped_) opaqueRects_.emplace_back(glm::min(a0, b1), glm::max(a0, b1));
             Defer(false, opaque, va0, vb0, vb1);
             Defer(false, opaque, va0, vb1, va1);
         }
@@ -312,19 +325,25 @@ void UiBatch::Build(const ui::DrawList& list) {
         return !invisible;
     };
     // Opaque plain rectangles (not clipped): what is drawn under them before them never shows.
+    // Textured ones cut holes in the plain rectangles drawn before them (EmitUncovered); all of
+    // them count for CoveredRows.
     covers_.clear();
+    opaqueRects_.clear();
     for (size_t ci = 0; ci < list.commands.size(); ++ci) {
         const ui::DrawCommand& cmd = list.commands[ci];
-        if (!cmd.texture || cmd.clip || !cmd.indexCount || cmd.firstIndex + cmd.indexCount > li.size())
-            continue;
+        if (cmd.clip || !cmd.indexCount || cmd.firstIndex + cmd.indexCount > li.size()) continue;
         const uint32_t end = cmd.firstIndex + cmd.indexCount;
         for (uint32_t t = cmd.firstIndex; t + 2 < end; t += 3) {
             glm::vec2 p0, p1, uv0, uv1;
-            uint32_t texel = 0;
             if (!Upright(list, t, end, p0, p1, uv0, uv1)) continue;
-            if (UniformColour(*cmd.texture, glm::min(uv0, uv1), glm::max(uv0, uv1), texel) &&
-                Modulate(texel, PackColor(lv[li[t]].color)) >> 24 == 0xffu)
-                covers_.push_back({ci, t, glm::vec4(p0, p1)});
+            uint32_t texel = 0xffffffffu;  // no texture: plain white
+            glm::vec2 lo, hi;
+            SampledUv(p0, p1, uv0, uv1, lo, hi);
+            if ((!cmd.texture || UniformColour(*cmd.texture, lo, hi, texel)) &&
+                Modulate(texel, PackColor(lv[li[t]].color)) >> 24 == 0xffu) {
+                if (cmd.texture) covers_.push_back({ci, t, glm::vec4(p0, p1)});
+                opaqueRects_.emplace_back(p0, p1);
+            }
             t += 3;
         }
     }
@@ -332,6 +351,7 @@ void UiBatch::Build(const ui::DrawList& list) {
         const ui::DrawCommand& cmd = list.commands[ci];
         if (!cmd.indexCount || cmd.firstIndex + cmd.indexCount > li.size()) continue;
         const uint32_t end = cmd.firstIndex + cmd.indexCount;
+        clipped_ = cmd.clip;
         for (uint32_t t = cmd.firstIndex; t + 2 < end; t += 3) {
             const uint32_t* tri = &li[t];
             if (!valid(t)) {
@@ -351,7 +371,8 @@ void UiBatch::Build(const ui::DrawList& list) {
                         break;
                     }
                 pendingRects_.emplace_back(p0, p1);
-                const glm::vec2 lo = glm::min(uv0, uv1), hi = glm::max(uv0, uv1);
+                glm::vec2 lo, hi;
+                SampledUv(p0, p1, uv0, uv1, lo, hi);
                 uint32_t texel = 0;
                 int axis = 0, other = 0;
                 if (UniformColour(*cmd.texture, lo, hi, texel)) {
@@ -380,6 +401,35 @@ void UiBatch::Build(const ui::DrawList& list) {
         }
         Flush(ci);
     }
+}
+
+int UiBatch::CoveredRows(int width, int height, bool fromTop) const {
+    // Row k spans [k, k + 1]. The rectangles covering the next row keep covering the rows after
+    // it up to the nearest of their inner edges, so the walk jumps from edge to edge.
+    int covered = 0;
+    std::vector<std::pair<float, float>> spans;
+    while (covered < height) {
+        const int row = fromTop ? height - 1 - covered : covered;
+        const float y0 = static_cast<float>(row), y1 = y0 + 1.0f;
+        int reach = height - covered;
+        spans.clear();
+        for (const glm::vec4& r : opaqueRects_) {
+            if (r.y > y0 || r.w < y1) continue;
+            spans.emplace_back(r.x, r.z);
+            const int last = fromTop ? height - covered - static_cast<int>(std::ceil(r.y))
+                                     : static_cast<int>(std::floor(r.w)) - covered;
+            reach = std::min(reach, last);
+        }
+        std::sort(spans.begin(), spans.end());
+        float x = 0.0f;
+        for (const auto& [x0, x1] : spans) {
+            if (x0 > x) break;
+            x = std::max(x, x1);
+        }
+        if (x < static_cast<float>(width)) break;
+        covered += std::max(reach, 1);
+    }
+    return std::min(covered, height);
 }
 
 }  // namespace engine

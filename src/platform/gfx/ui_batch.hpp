@@ -39,6 +39,10 @@ public:
     const std::vector<GpuVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Run>& runs() const { return runs_; }
+    // How many pixel rows of a width x height screen, counted from its top edge (or its bottom
+    // one), opaque rectangles of the last list built cover from side to side: nothing drawn
+    // there before the UI can show.
+    int CoveredRows(int width, int height, bool fromTop) const;
 
 private:
     // The one colour bilinear lookups over uv in [lo, hi] can return, if there is one.
@@ -88,6 +92,9 @@ private:
         glm::vec4 rect;  // x0, y0, x1, y1
     };
     std::vector<Cover> covers_;
+    // Opaque upright rectangles drawn outside any clipping (x0, y0, x1, y1), for CoveredRows.
+    std::vector<glm::vec4> opaqueRects_;
+    bool clipped_ = false;  // the command being built clips its triangles
     std::vector<uint32_t> pending_[3];
     std::vector<glm::vec4> pendingRects_;  // x0, y0, x1, y1 of the rectangles waiting
 };

@@ -207,6 +207,48 @@ TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
     EXPECT_GT(PixelAt(again, width_, 203, 20).b, 200);
 }
 
+TEST_F(RendererGlSceneTest, TheSceneUnderAnOpaqueBottomBarIsLeftOutWithoutChangingAPixel) {
+    OpenScene();
+    if (IsSkipped()) return;
+    for (int x = -2; x <= 2; ++x) AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {x, 0, x});
+    // An opaque bar over the bottom 60 rows, a half-transparent square above it.
+    ui::DrawList bar;
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+        const uint32_t base = static_cast<uint32_t>(bar.vertices.size());
+        bar.vertices.push_back({lo, {0, 0}, color});
+        bar.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
+        bar.vertices.push_back({hi, {1, 1}, color});
+        bar.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
+        bar.indices.insert(bar.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        bar.commands.push_back({nullptr, base / 4 * 6, 6});
+    };
+    quad({0, 0}, {float(width_), 60}, {0.2f, 0.3f, 0.5f, 1.0f});
+    quad({100, 50}, {140, 90}, {1, 1, 1, 0.5f});
+    renderer_->SetUiProvider([&] { return &bar; });
+
+    // Frames taking turns with and without the bar, and with and without leaving the scene out:
+    // every frame with the bar shows the same, and so does every frame without it.
+    std::vector<uint8_t> withBar, without;
+    for (int round = 0; round < 3; ++round)
+        for (bool skip : {true, false}) {
+            renderer_->settings().skipSceneUnderOpaqueUi = skip;
+            renderer_->SetUiProvider([&] { return &bar; });
+            const auto a = Frame();
+            renderer_->SetUiProvider({});
+            const auto b = Frame();
+            if (withBar.empty()) withBar = a, without = b;
+            EXPECT_EQ(a, withBar) << "round " << round << (skip ? ", scene left out" : "");
+            EXPECT_EQ(b, without) << "round " << round;
+        }
+    // The bar really hides part of the scene: its rows differ from the frame without it.
+    int hidden = 0;
+    for (int x = 0; x < width_; ++x) {
+        const auto p = PixelAt(withBar, width_, x, 10), q = PixelAt(without, width_, x, 10);
+        hidden += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+    EXPECT_GT(hidden, width_ / 2);
+}
+
 TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) {
     // A copy of the content whose toon shader is broken.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ramblewick-broken-shader";

@@ -41,8 +41,9 @@ TEST(UiBatchTest, TrianglesThatCanOnlyMeetOneColourAreDrawnPlainInOrder) {
     Quad(list, 0, 3.0f / 8, 5.0f / 8, {1.0f, 128.0f / 255.0f, 1.0f, 1.0f});
     Quad(list, 20, 0.0f, 1.0f);
     Quad(list, 40, 3.0f / 8, 5.0f / 8, {1, 1, 1, 0.5f});
-    // Reaching the centre of the last plain texel: filtering there reads its border neighbour.
-    Quad(list, 60, 3.0f / 8, 5.5f / 8);
+    // Its last pixel centre reaching past the centre of the last plain texel: filtering there
+    // reads the border neighbour.
+    Quad(list, 60, 3.0f / 8, 6.0f / 8);
     list.commands.push_back({panel, 0, 24});
     // No texture at all.
     Quad(list, 80, 0, 1, {0, 0, 1, 1});
@@ -188,6 +189,58 @@ TEST(UiBatchTest, APlainRectangleLeavesOutWhatOpaqueOnesDrawnLaterHide) {
     EXPECT_DOUBLE_EQ(opaque, 2 * 30 * 30);
     EXPECT_DOUBLE_EQ(backdrop, 100 * 50 - 2 * 30 * 30)
         << "the backdrop less both cards, not less the see-through one";
+}
+
+// An upright rectangle over pixels [x0, x1] x [y0, y1] in one colour, no texture.
+void Rect(ui::DrawList& list, glm::vec4 r, glm::vec4 color) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    list.vertices.push_back({{r.x, r.y}, {0, 0}, color});
+    list.vertices.push_back({{r.z, r.y}, {1, 0}, color});
+    list.vertices.push_back({{r.z, r.w}, {1, 1}, color});
+    list.vertices.push_back({{r.x, r.w}, {0, 1}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    list.commands.push_back({nullptr, static_cast<uint32_t>(list.indices.size() - 6), 6});
+}
+
+TEST(UiBatchTest, RowsCoveredFromSideToSideByOpaqueRectanglesAreCounted) {
+    // A 100 x 50 screen, y up. Each case: rectangles (opaque unless said), rows covered from the
+    // bottom and from the top.
+    struct Case {
+        const char* what;
+        std::vector<std::pair<glm::vec4, float>> rects;  // x0, y0, x1, y1; alpha
+        int bottom, top;
+    };
+    const Case cases[] = {
+        {"a bottom bar", {{{0, 0, 100, 12}, 1}}, 12, 0},
+        {"a bar reaching past the sides, top edge between rows", {{{-5, 0, 105, 12.5f}, 1}}, 12, 0},
+        {"two halves side by side, one taller", {{{0, 0, 50, 10}, 1}, {{50, 0, 100, 20}, 1}}, 10, 0},
+        {"stacked bars, the upper one half a row apart",
+         {{{0, 0, 100, 10}, 1}, {{0, 9.5f, 100, 30}, 1}},
+         30,
+         0},
+        {"a gap of a column", {{{0, 0, 49, 10}, 1}, {{50, 0, 100, 10}, 1}}, 0, 0},
+        {"a bar not quite opaque", {{{0, 0, 100, 10}, 0.94f}}, 0, 0},
+        {"a bar above the bottom edge", {{{0, 2, 100, 10}, 1}}, 0, 0},
+        {"bars at both edges", {{{0, 0, 100, 5}, 1}, {{0, 42, 100, 50}, 1}}, 5, 8},
+        {"the whole screen", {{{0, 0, 100, 50}, 1}}, 50, 50},
+    };
+    for (const Case& c : cases) {
+        ui::DrawList list;
+        for (const auto& [r, alpha] : c.rects) Rect(list, r, {0.2f, 0.4f, 0.6f, alpha});
+        UiBatch batch;
+        batch.Build(list);
+        EXPECT_EQ(batch.CoveredRows(100, 50, false), c.bottom) << c.what;
+        EXPECT_EQ(batch.CoveredRows(100, 50, true), c.top) << c.what;
+    }
+
+    // A rectangle drawn clipped may show less than it spans: it covers nothing.
+    ui::DrawList list;
+    Rect(list, {0, 0, 100, 10}, glm::vec4(1.0f));
+    list.commands.back().clip = true;
+    list.commands.back().clipRect = {0, 0, 100, 10};
+    UiBatch batch;
+    batch.Build(list);
+    EXPECT_EQ(batch.CoveredRows(100, 50, false), 0);
 }
 
 }  // namespace
