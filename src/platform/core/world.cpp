@@ -27,6 +27,12 @@ World::World(Options options)
     activeScene_ = &main;
     resources_ = std::make_unique<Resources>(*this, options.contentDir);
     sceneLoader_ = std::make_unique<SceneLoader>(*this);
+    // The frame's queues swap with their batches every frame; room for a busy frame up front
+    // keeps a game that has warmed up from growing them now and then.
+    constexpr size_t kQueueRoom = 64;
+    for (auto* queue : {&startQueue_, &startBatch_, &pendingComponents_, &componentBatch_})
+        queue->reserve(kQueueRoom);
+    for (auto* queue : {&pendingObjects_, &objectBatch_}) queue->reserve(kQueueRoom);
     gCurrentWorld = this;
 }
 
