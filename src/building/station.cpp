@@ -354,12 +354,6 @@ BuildUnit* Station::BlockAt(const GridPosition& cell) const {
     return it == dict.end() ? nullptr : units[it->second].get();
 }
 
-float Station::RaycastGround(const glm::vec3& worldPosition) const {
-    if (!IsGridSafe(worldPosition)) return 0.0f;
-    const int32_t h = topDict.At(GridColumn{RoundToEven(worldPosition.x), RoundToEven(worldPosition.z)});
-    return h == ColumnHeights::kNone ? 0.0f : static_cast<float>(h);
-}
-
 void Station::PrintBounds() const {
     engine::log::Info("width={}", width);
 }

@@ -77,7 +77,12 @@ public:
     void StartBuildingUnit(BuildUnit& unit);
     void DoneBuildingUnit(BuildUnit& unit);
     // The built height of the column under a world position; 0 where nothing is finished.
-    float RaycastGround(const glm::vec3& worldPosition) const;
+    // Inline: every walker asks several times a frame.
+    float RaycastGround(const glm::vec3& worldPosition) const {
+        if (!IsGridSafe(worldPosition)) return 0.0f;
+        const int32_t h = topDict.At(GridColumn{RoundToEven(worldPosition.x), RoundToEven(worldPosition.z)});
+        return h == ColumnHeights::kNone ? 0.0f : static_cast<float>(h);
+    }
     // Removes a finished block covered left, right, above, in front and behind.
     void HideIfCan(BuildUnit& unit);
     // The block `dict` holds for a cell; null when none (or it has left the scene).

@@ -47,6 +47,8 @@ public:
     static WalkSurface Custom(std::function<float(const glm::vec3&)> height);
 
     float Height(const glm::vec3& p) const;
+    // The station walked on, or null (none, gone, or a custom surface).
+    const Station* station() const;
 
 private:
     engine::Ref<Station> station_;
@@ -65,7 +67,8 @@ public:
 
 private:
     enum class Phase { Passes, Jumping, Abandoning, Ended };
-    float Ground(const glm::vec3& p) const;
+    // The surface's height at `p`; `station` is surface_.station(), looked up once per frame.
+    float Ground(const Station* station, const glm::vec3& p) const;
     // One pass after the other until the frame is used up; true to wait a frame.
     bool RunPasses(WalkingObject& unit);
 

@@ -9,6 +9,14 @@
 namespace engine {
 
 namespace {
+// m * (p, 1), the same sums in the same order as glm's matrix-vector product (so the same
+// result to the bit), written out so it inlines: walkers read and set positions several times
+// every frame.
+inline glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
+    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+    return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+}
+
 float Wrap360(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d < 0.0f) d += 360.0f;
@@ -42,7 +50,7 @@ glm::vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    MarkDirty();
+    MarkMoved();
 }
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
@@ -50,7 +58,7 @@ void Transform::SetLocalRotation(const glm::quat& q) {
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    MarkDirty();
+    MarkMoved();  // rotation() leaves scale out
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
@@ -84,12 +92,16 @@ glm::vec3 Transform::position() const {
     // for it, only the parent's (usually unchanged, so cached).
     if (!worldDirty_) return glm::vec3(world_[3]);
     const Transform* p = parent();
-    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    return p ? MulPoint(p->localToWorldMatrix(), localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        const Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -103,7 +115,7 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     const Transform* par = parent();
-    SetLocalPosition(par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(par ? MulPoint(par->worldToLocalMatrix(), p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -116,10 +128,10 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    return MulPoint(localToWorldMatrix(), p);
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return MulPoint(worldToLocalMatrix(), p);
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
     return rotation() * d;
@@ -140,13 +152,25 @@ uint64_t Transform::version() const {
 }
 
 void Transform::MarkDirty() {
+    MarkTurned();
+    MarkMoved();
+}
+
+void Transform::MarkTurned() {
+    // As in MarkMoved: below a dirty rotation every rotation is dirty already.
+    if (rotationDirty_) return;
+    rotationDirty_ = true;
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkTurned();
+}
+
+void Transform::MarkMoved() {
     ++version_;
     inverseDirty_ = true;
     // A dirty transform's descendants are dirty too (cleaning one computes all its ancestors),
     // so a second move before anyone looks stops here instead of walking the whole subtree.
     if (worldDirty_) return;
     worldDirty_ = true;
-    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkDirty();
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkMoved();
 }
 
 }  // namespace engine

@@ -64,7 +64,11 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    // Something that changes the world rotation (and so the world matrices) of the subtree.
     void MarkDirty();
+    // A move or a rescale: the world matrices of the subtree change, its world rotations do not.
+    void MarkMoved();
+    void MarkTurned();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
@@ -72,8 +76,13 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverseWorld_{1.0f};
+    // The world rotation, cached apart from the matrices: walkers move every frame and read
+    // their facing every frame, and a move does not turn anything. Dirty ones have only dirty
+    // descendants, as with worldDirty_.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint64_t version_ = 0;
 };
 
