@@ -348,9 +348,26 @@ void Worker::Fix() {
     CrewLinks::Hud().SpawnMoney(transform().position(), UpgradeManager::GetEnergyReturnFromFixingWorker());
 }
 
+namespace {
+
+// A trail or smoke with nothing to emit and nothing left to fade would still tick every frame,
+// for every worker of the crew: it sleeps (disabled) until it has something to show. Woken in
+// the frame's ticks, smoke runs from the next frame on; a trail, in this frame's late ticks.
+void SleepWhenIdle(engine::Component& effect, bool showing) {
+    if (effect.enabled() != showing) effect.SetEnabled(showing);
+}
+
+}  // namespace
+
 void Worker::UpdateOuter() {
-    if (engine::TrailRenderer* t = trail.get()) t->emitting = localSpeedBoosted;
-    if (engine::ParticleSystem* s = smoke.get()) s->emitting = Stopped();
+    if (engine::TrailRenderer* t = trail.get()) {
+        t->emitting = localSpeedBoosted;
+        SleepWhenIdle(*t, t->emitting || !t->points().empty());
+    }
+    if (engine::ParticleSystem* s = smoke.get()) {
+        s->emitting = Stopped();
+        SleepWhenIdle(*s, s->emitting || s->particleCount() > 0);
+    }
     UpdateProgressBarAndBrokenSign();
 }
 
