@@ -9,6 +9,7 @@
 #include "building/station.hpp"
 #include "building/walking_object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/core/world.hpp"
 
 namespace Tollerby::Systems {
 
@@ -96,7 +97,11 @@ float WalkSurface::Height(const glm::vec3& p) const {
 // ---- Walk -----------------------------------------------------------------------------------
 
 Walk::Walk(WalkingObject& unit, WalkSurface surface, WalkTarget dest)
-    : unit_(&unit), surface_(std::move(surface)), dest_(std::move(dest)), src_(unit.transform().position()) {}
+    : unit_(&unit),
+      time_(&unit.world().time()),
+      surface_(std::move(surface)),
+      dest_(std::move(dest)),
+      src_(unit.transform().position()) {}
 
 float Walk::Ground(const Station* station, const glm::vec3& p) const {
     // The station's columns are read directly: the walk asks several times a pass.
@@ -113,7 +118,7 @@ bool Walk::Advance() {
     }
     engine::Transform& t = unit->transform();
     if (phase_ == Phase::Jumping) {
-        jumpTime_ += unit->FrameTime() * unit->LocalSpeedFactor();
+        jumpTime_ += time_->deltaTime * unit->LocalSpeedFactor();
         if (jumpTime_ <= jumpDuration_) {
             const float s = jumpTime_ / jumpDuration_;
             t.SetPosition(glm::mix(jumpStart_, jumpEnd_, s) +
@@ -182,7 +187,7 @@ bool Walk::RunPasses(WalkingObject& unit) {
             return true;
         }
 
-        glm::vec3 step = base + dir * (unit.FrameTime() * unit.speed * unit.LocalSpeedFactor());
+        glm::vec3 step = base + dir * (time_->deltaTime * unit.speed * unit.LocalSpeedFactor());
         if (WalkingObject::IsOverDest(src_, d, step)) step = d;
         const glm::vec3 placed(step.x, Ground(station, step), step.z);
         t.SetPosition(placed);

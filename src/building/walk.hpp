@@ -15,6 +15,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/time.hpp"
 
 namespace Tollerby::Systems {
 
@@ -73,6 +74,8 @@ private:
     bool RunPasses(WalkingObject& unit);
 
     engine::Ref<WalkingObject> unit_;
+    // The unit's world clock (its FrameTime), kept at hand: the walk reads it every frame.
+    const engine::Time* time_;
     WalkSurface surface_;
     WalkTarget dest_;
     glm::vec3 src_{0.0f};
