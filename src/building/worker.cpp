@@ -360,13 +360,24 @@ void SleepWhenIdle(engine::Component& effect, bool showing) {
 }  // namespace
 
 void Worker::UpdateOuter() {
-    if (engine::TrailRenderer* t = trail.get()) {
-        t->emitting = localSpeedBoosted;
-        SleepWhenIdle(*t, t->emitting || !t->points().empty());
-    }
-    if (engine::ParticleSystem* s = smoke.get()) {
-        s->emitting = Stopped();
-        SleepWhenIdle(*s, s->emitting || s->particleCount() > 0);
+    // The worker alone drives its effects: with both asleep and neither a boost nor damage to
+    // show, there is nothing to look at (most frames of a crew at work).
+    const bool boosted = localSpeedBoosted, stopped = Stopped();
+    if (effectsAwake_ || boosted || stopped) {
+        bool awake = false;
+        if (engine::TrailRenderer* t = trail.get()) {
+            t->emitting = boosted;
+            const bool showing = t->emitting || !t->points().empty();
+            SleepWhenIdle(*t, showing);
+            awake = awake || showing;
+        }
+        if (engine::ParticleSystem* s = smoke.get()) {
+            s->emitting = stopped;
+            const bool showing = s->emitting || s->particleCount() > 0;
+            SleepWhenIdle(*s, showing);
+            awake = awake || showing;
+        }
+        effectsAwake_ = awake;
     }
     UpdateProgressBarAndBrokenSign();
 }
