@@ -13,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/render_registry.hpp"
 
 namespace Tollerby::Systems {
 
@@ -232,7 +233,9 @@ void Station::LazyInit() {
     unready.assign(units.begin(), units.end());
     for (const auto& ref : units)
         if (BuildUnit* u = ref.get()) u->list = BuildUnitList::Unready;
-    // Every list can hold every block: moving blocks between them never allocates.
+    // Every list can hold every block: moving blocks between them never allocates, and neither
+    // does the renderers' registry as the finished blocks show one by one.
+    engine::RenderRegistry::Of(world()).meshRenderers.Reserve(units.size());
     ready.clear();
     ready.reserve(units.size());
     doing.clear();
