@@ -122,7 +122,10 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
+    // The gap closes by swaps, which destroy nothing and so need no check per element: a
+    // station's block root has thousands of children, and every block carried leaves it.
+    for (auto next = it + 1; next != list.end(); ++it, ++next) it->swap(*next);
+    list.pop_back();
     object.parent_ = nullptr;
     return owned;
 }
