@@ -98,6 +98,7 @@ float WalkSurface::Height(const glm::vec3& p) const {
 
 Walk::Walk(WalkingObject& unit, WalkSurface surface, WalkTarget dest)
     : unit_(&unit),
+      transform_(&unit.transform()),
       time_(&unit.world().time()),
       surface_(std::move(surface)),
       dest_(std::move(dest)),
@@ -116,7 +117,7 @@ bool Walk::Advance() {
         phase_ = Phase::Ended;
         return false;
     }
-    engine::Transform& t = unit->transform();
+    engine::Transform& t = *transform_;
     if (phase_ == Phase::Jumping) {
         jumpTime_ += time_->deltaTime * unit->LocalSpeedFactor();
         if (jumpTime_ <= jumpDuration_) {
@@ -134,7 +135,7 @@ bool Walk::Advance() {
 }
 
 bool Walk::RunPasses(WalkingObject& unit) {
-    engine::Transform& t = unit.transform();
+    engine::Transform& t = *transform_;
     // Resolved once per frame: the station cannot go away in the middle of a pass.
     const Station* station = surface_.station();
     for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
@@ -200,7 +201,7 @@ bool Walk::RunPasses(WalkingObject& unit) {
 // ---- LocalWait ------------------------------------------------------------------------------
 
 LocalWait::LocalWait(WalkingObject& unit, float time, bool reportProgress)
-    : unit_(&unit), time_(time), reportProgress_(reportProgress) {}
+    : unit_(&unit), clock_(&unit.world().time()), time_(time), reportProgress_(reportProgress) {}
 
 bool LocalWait::Advance() {
     WalkingObject* unit = unit_.get();
@@ -209,7 +210,7 @@ bool LocalWait::Advance() {
         started_ = true;
         if (reportProgress_) unit->progress = 0.0f;
     } else {
-        elapsed_ += unit->FrameTime() * unit->LocalSpeedFactor();
+        elapsed_ += clock_->deltaTime * unit->LocalSpeedFactor();
         if (reportProgress_ && time_ > 0.0f) unit->progress = elapsed_ / time_;
     }
     if (elapsed_ > time_) {

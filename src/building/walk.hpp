@@ -74,7 +74,9 @@ private:
     bool RunPasses(WalkingObject& unit);
 
     engine::Ref<WalkingObject> unit_;
-    // The unit's world clock (its FrameTime), kept at hand: the walk reads it every frame.
+    // The unit's transform and world clock (its FrameTime), kept at hand: the walk reads both
+    // every frame, and both last as long as the unit (looked at only once unit_ is alive).
+    engine::Transform* transform_;
     const engine::Time* time_;
     WalkSurface surface_;
     WalkTarget dest_;
@@ -98,6 +100,8 @@ public:
 
 private:
     engine::Ref<WalkingObject> unit_;
+    // The unit's world clock (its FrameTime), as in Walk.
+    const engine::Time* clock_;
     float time_;
     float elapsed_ = 0.0f;
     bool reportProgress_;

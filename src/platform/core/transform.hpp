@@ -19,7 +19,7 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& sceneObject() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
@@ -71,6 +71,9 @@ private:
     void MarkTurned();
 
     SceneObject& owner_;
+    // The parent object's transform, kept by the World as it places and removes objects (the
+    // only place an object's parent changes): read on every position of a walker.
+    Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -104,11 +104,13 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
     SceneObject& o = *object;
     if (parent) {
         o.parent_ = parent;
+        o.transform_.parent_ = &parent->transform_;
         parent->children_.push_back(std::move(object));
         o.SetSceneRecursive(parent->scene_);
     } else {
         Scene* target = scene ? scene : activeScene_;
         o.parent_ = nullptr;
+        o.transform_.parent_ = nullptr;
         target->roots_.push_back(std::move(object));
         o.SetSceneRecursive(target);
     }
@@ -127,6 +129,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     for (auto next = it + 1; next != list.end(); ++it, ++next) it->swap(*next);
     list.pop_back();
     object.parent_ = nullptr;
+    object.transform_.parent_ = nullptr;
     return owned;
 }
 
