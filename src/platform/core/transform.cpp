@@ -9,14 +9,6 @@
 namespace engine {
 
 namespace {
-// m * (p, 1), the same sums in the same order as glm's matrix-vector product (so the same
-// result to the bit), written out so it inlines: walkers read and set positions several times
-// every frame.
-inline glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
-    const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
-    return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
-}
-
 float Wrap360(float deg) {
     float d = std::fmod(deg, 360.0f);
     if (d < 0.0f) d += 360.0f;
@@ -65,13 +57,10 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        const Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-        worldDirty_ = false;
-    }
-    return world_;
+void Transform::RebuildWorld() const {
+    const Transform* p = parent();
+    world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldDirty_ = false;
 }
 
 const glm::mat4& Transform::worldToLocalMatrix() const {
@@ -80,14 +69,6 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
         inverseDirty_ = false;
     }
     return inverseWorld_;
-}
-
-glm::vec3 Transform::position() const {
-    // Walkers move every frame and read their position often: their own matrix is not needed
-    // for it, only the parent's (usually unchanged, so cached).
-    if (!worldDirty_) return glm::vec3(world_[3]);
-    const Transform* p = parent();
-    return p ? MulPoint(p->localToWorldMatrix(), localPosition_) : localPosition_;
 }
 
 glm::quat Transform::rotation() const {

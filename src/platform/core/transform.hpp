@@ -30,7 +30,12 @@ public:
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
+    // Inline: walkers read their position several times a frame. Their own matrix is not
+    // needed for it, only the parent's (usually unchanged, so cached).
+    glm::vec3 position() const {
+        if (!worldDirty_) return glm::vec3(world_[3]);
+        return parent_ ? MulPoint(parent_->localToWorldMatrix(), localPosition_) : localPosition_;
+    }
     glm::quat rotation() const;
     glm::vec3 eulerAngles() const;
     glm::vec3 lossyScale() const;
@@ -38,7 +43,10 @@ public:
     void SetRotation(const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees);
 
-    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (worldDirty_) RebuildWorld();
+        return world_;
+    }
     const glm::mat4& worldToLocalMatrix() const;
     glm::mat4 localMatrix() const;
 
@@ -64,6 +72,13 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    // m * (p, 1), the same sums in the same order as glm's matrix-vector product (so the same
+    // result to the bit), written out so it inlines.
+    static glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
+        const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+        return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+    }
+    void RebuildWorld() const;
     // Something that changes the world rotation (and so the world matrices) of the subtree.
     void MarkDirty();
     // A move or a rescale: the world matrices of the subtree change, its world rotations do not.
