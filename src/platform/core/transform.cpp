@@ -35,10 +35,6 @@ glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkMoved();
-}
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();
@@ -63,21 +59,15 @@ void Transform::RebuildWorld() const {
     worldDirty_ = false;
 }
 
-const glm::mat4& Transform::worldToLocalMatrix() const {
-    if (inverseDirty_ || worldDirty_) {
-        inverseWorld_ = glm::inverse(localToWorldMatrix());
-        inverseDirty_ = false;
-    }
-    return inverseWorld_;
+void Transform::RebuildInverse() const {
+    inverseWorld_ = glm::inverse(localToWorldMatrix());
+    inverseDirty_ = false;
 }
 
-glm::quat Transform::rotation() const {
-    if (rotationDirty_) {
-        const Transform* p = parent();
-        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-        rotationDirty_ = false;
-    }
-    return worldRotation_;
+void Transform::RebuildRotation() const {
+    const Transform* p = parent();
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -87,11 +77,6 @@ glm::vec3 Transform::eulerAngles() const {
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
-void Transform::SetPosition(const glm::vec3& p) {
-    const Transform* par = parent();
-    SetLocalPosition(par ? MulPoint(par->worldToLocalMatrix(), p) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -139,12 +124,7 @@ void Transform::MarkTurned() {
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkTurned();
 }
 
-void Transform::MarkMoved() {
-    ++version_;
-    inverseDirty_ = true;
-    // A dirty transform's descendants are dirty too (cleaning one computes all its ancestors),
-    // so a second move before anyone looks stops here instead of walking the whole subtree.
-    if (worldDirty_) return;
+void Transform::MarkSubtreeMoved() {
     worldDirty_ = true;
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkMoved();
 }

@@ -25,7 +25,10 @@ public:
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const;
-    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -36,10 +39,15 @@ public:
         if (!worldDirty_) return glm::vec3(world_[3]);
         return parent_ ? MulPoint(parent_->localToWorldMatrix(), localPosition_) : localPosition_;
     }
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (rotationDirty_) RebuildRotation();
+        return worldRotation_;
+    }
     glm::vec3 eulerAngles() const;
     glm::vec3 lossyScale() const;
-    void SetPosition(const glm::vec3& p);
+    void SetPosition(const glm::vec3& p) {
+        SetLocalPosition(parent_ ? MulPoint(parent_->worldToLocalMatrix(), p) : p);
+    }
     void SetRotation(const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees);
 
@@ -47,7 +55,10 @@ public:
         if (worldDirty_) RebuildWorld();
         return world_;
     }
-    const glm::mat4& worldToLocalMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const {
+        if (inverseDirty_ || worldDirty_) RebuildInverse();
+        return inverseWorld_;
+    }
     glm::mat4 localMatrix() const;
 
     glm::vec3 TransformPoint(const glm::vec3& p) const;
@@ -79,10 +90,20 @@ private:
         return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
     }
     void RebuildWorld() const;
+    void RebuildInverse() const;
+    void RebuildRotation() const;
     // Something that changes the world rotation (and so the world matrices) of the subtree.
     void MarkDirty();
     // A move or a rescale: the world matrices of the subtree change, its world rotations do not.
-    void MarkMoved();
+    void MarkMoved() {
+        ++version_;
+        inverseDirty_ = true;
+        // A dirty transform's descendants are dirty too (cleaning one computes all its
+        // ancestors), so a second move before anyone looks stops here instead of walking the
+        // whole subtree.
+        if (!worldDirty_) MarkSubtreeMoved();
+    }
+    void MarkSubtreeMoved();
     void MarkTurned();
 
     SceneObject& owner_;
