@@ -4,11 +4,12 @@
 // once the crew is busy; a whole build of the largest station simulates at least 5,000 times
 // faster than real time.
 //
-// What allocates while the crew works: the coroutine frame of each job as it starts (one per
-// block, cleaned piece or boarding), and the station's column map when a block finishes the
-// first block of a column. A frame in which neither happens allocates nothing. The idle-site
-// frame shows the engine's own share: every enabled component of the scene ticks, and a
-// finished station has three per remaining block.
+// Once the crew is busy a frame allocates nothing: job frames are recycled sequence frames, the
+// column heights sit in a flat grid laid when the station initialised, and the station's lists
+// and the world's frame queues keep their room. What is left is a list growing to a new size
+// now and then (the renderers' registry, as more finished blocks show). The idle-site frame
+// shows the engine's own share: every enabled component of the scene ticks, and a finished
+// station has three per remaining block.
 
 #include <benchmark/benchmark.h>
 

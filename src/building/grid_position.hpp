@@ -45,19 +45,22 @@ namespace Tollerby::Systems {
 // range; the station leaves out blocks whose positions are not (see Station).
 inline int32_t RoundToEven(float v) {
     // nearbyint follows the current rounding mode, which is round-to-nearest-even unless
-    // someone changed it; remainder-based rounding does not depend on that.
-    const float lower = std::floor(v);
-    const float diff = v - lower;
-    float r = lower;
-    if (diff > 0.5f || (diff == 0.5f && std::fmod(lower, 2.0f) != 0.0f)) r = lower + 1.0f;
-    return static_cast<int32_t>(r);
+    // someone changed it; rounding from the floor does not depend on that. The floor is taken
+    // in integers (exact for every float of the allowed range: those of 2^23 and beyond are
+    // whole already), and without branches: walkers round several positions every frame, and
+    // which way a position rounds is anyone's guess.
+    int32_t lower = static_cast<int32_t>(v);  // towards zero
+    lower -= static_cast<int32_t>(static_cast<float>(lower) > v);
+    const float diff = v - static_cast<float>(lower);
+    const bool up = (diff > 0.5f) | ((diff == 0.5f) & ((lower & 1) != 0));
+    return lower + static_cast<int32_t>(up);
 }
 
-// Positions the station can turn into grid cells: finite and within the 32-bit range.
+// Positions the station can turn into grid cells: finite and within the 32-bit range (the
+// comparisons are false for infinities and NaN).
 inline bool IsGridSafe(const glm::vec3& p) {
     constexpr float kLimit = 1.0e9f;
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) < kLimit &&
-           std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
+    return (std::fabs(p.x) < kLimit) & (std::fabs(p.y) < kLimit) & (std::fabs(p.z) < kLimit);
 }
 
 inline GridPosition RoundToGrid(const glm::vec3& p) {

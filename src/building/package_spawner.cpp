@@ -96,11 +96,14 @@ void PackageSpawner::Refresh() {
     engine::SceneObject* root = packageRoot.get();
     if (!root) return;
     // Forget packages someone else destroyed, so the pile is rebuilt instead of staying short.
+    const size_t kept = packages.size();
     std::erase_if(packages, [](const engine::Ref<engine::SceneObject>& p) { return !p; });
+    bool regrown = packages.size() != kept;
     while (packages.size() < static_cast<size_t>(std::max(capacity, 0))) {
         const size_t before = packages.size();
         CreatePackage();
         if (packages.size() == before) break;  // no template: reported once
+        regrown = true;
     }
 
     const bool building = CrewLinks::IsBuildingState();
@@ -108,6 +111,12 @@ void PackageSpawner::Refresh() {
     const glm::vec3 s = root->transform().lossyScale();
     const glm::vec3 inverse(s.x != 0.0f ? 1.0f / s.x : 1.0f, s.y != 0.0f ? 1.0f / s.y : 1.0f,
                             s.z != 0.0f ? 1.0f / s.z : 1.0f);
+    // The packages are the deposit's own: with the same ones, as many shown and the same scale
+    // as at the last pass, each is still as that pass left it. (Most frames: the pile changes
+    // when a builder takes a package or the stock refills.)
+    const Pile pile{root, packages.size(), building ? full : 0, inverse};
+    if (!regrown && pile == lastPile_) return;
+    lastPile_ = pile;
     for (size_t i = 0; i < packages.size(); ++i) {
         engine::SceneObject* p = packages[i].get();
         const bool shown = building && i < full;

@@ -69,6 +69,15 @@ private:
     void CreatePackage();
     int32_t UnitCount() const { return packageUnitCount > 0 ? packageUnitCount : 1; }
     bool warnedNoTemplate_ = false;
+    // What the last pass applied to the packages.
+    struct Pile {
+        const engine::SceneObject* root = nullptr;
+        size_t packages = 0;
+        size_t shown = 0;
+        glm::vec3 scale{0.0f};
+        bool operator==(const Pile&) const = default;
+    };
+    Pile lastPile_;
 };
 
 }  // namespace Tollerby::Systems

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <glm/common.hpp>
 #include <glm/vec4.hpp>
 #include <string>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
+#include "platform/gfx/render_registry.hpp"
 
 namespace Tollerby::Systems {
 
@@ -213,13 +215,33 @@ void Station::RegisterBlocks() {
 }
 
 void Station::LazyInit() {
-    topDict.clear();
+    // The column rectangle is laid now, while every block stands where it will be built (so its
+    // memory is taken here, not in the middle of the build), and again when the first block
+    // finishes: the station manager places the station only after it is initialised.
+    const engine::Transform& root = transform();
+    hasSite_ = false;
+    for (const auto& ref : units) {
+        const BuildUnit* u = ref.get();
+        if (!u) continue;
+        const glm::vec3 p = root.InverseTransformPoint(u->transform().position());
+        siteMin_ = hasSite_ ? glm::min(siteMin_, p) : p;
+        siteMax_ = hasSite_ ? glm::max(siteMax_, p) : p;
+        hasSite_ = true;
+    }
+    topDict.Clear();
+    PlaceColumns();
     unready.assign(units.begin(), units.end());
     for (const auto& ref : units)
         if (BuildUnit* u = ref.get()) u->list = BuildUnitList::Unready;
+    // Every list can hold every block: moving blocks between them never allocates, and neither
+    // does the renderers' registry as the finished blocks show one by one.
+    engine::RenderRegistry::Of(world()).meshRenderers.Reserve(units.size());
     ready.clear();
+    ready.reserve(units.size());
     doing.clear();
+    doing.reserve(units.size());
     done.clear();
+    done.reserve(units.size());
     initialised_ = true;
     SetBlocksRootVisible(true);
 }
@@ -297,13 +319,30 @@ void Station::DoneBuildingUnit(BuildUnit& unit) {
     HideIfCan(unit);
 }
 
+void Station::PlaceColumns() {
+    if (!hasSite_ || !topDict.empty()) return;
+    const engine::Transform& root = transform();
+    bool any = false;
+    glm::vec3 lo(0.0f), hi(0.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? siteMax_.x : siteMin_.x, (corner & 2) ? siteMax_.y : siteMin_.y,
+                              (corner & 4) ? siteMax_.z : siteMin_.z);
+        const glm::vec3 p = root.TransformPoint(local);
+        lo = any ? glm::min(lo, p) : p;
+        hi = any ? glm::max(hi, p) : p;
+        any = true;
+    }
+    if (!IsGridSafe(lo) || !IsGridSafe(hi)) return;
+    // One column of margin on every side: rounding a corner that sits on a half unit may land
+    // either way.
+    topDict.Cover(RoundToEven(lo.x) - 1, RoundToEven(lo.z) - 1, RoundToEven(hi.x) + 1, RoundToEven(hi.z) + 1);
+}
+
 void Station::CacheY(const BuildUnit& unit) {
     const glm::vec3 p = unit.sceneObject().transform().position();
     if (!IsGridSafe(p)) return;
-    const GridColumn column{RoundToEven(p.x), RoundToEven(p.z)};
-    const int32_t h = RoundToEven(p.y + 0.5f);
-    auto [it, inserted] = topDict.try_emplace(column, h);
-    if (!inserted) it->second = std::max(it->second, h);
+    if (topDict.empty()) PlaceColumns();
+    topDict.Raise(GridColumn{RoundToEven(p.x), RoundToEven(p.z)}, RoundToEven(p.y + 0.5f));
 }
 
 void Station::HideIfCan(BuildUnit& unit) {
@@ -316,12 +355,6 @@ void Station::HideIfCan(BuildUnit& unit) {
 BuildUnit* Station::BlockAt(const GridPosition& cell) const {
     auto it = dict.find(cell);
     return it == dict.end() ? nullptr : units[it->second].get();
-}
-
-float Station::RaycastGround(const glm::vec3& worldPosition) const {
-    if (!IsGridSafe(worldPosition)) return 0.0f;
-    auto it = topDict.find(GridColumn{RoundToEven(worldPosition.x), RoundToEven(worldPosition.z)});
-    return it == topDict.end() ? 0.0f : static_cast<float>(it->second);
 }
 
 void Station::PrintBounds() const {

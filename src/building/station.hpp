@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "building/build_unit.hpp"
+#include "building/column_heights.hpp"
 #include "building/grid_position.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -54,7 +55,7 @@ public:
     // as their index in `units`: the registration thread then touches no block and no handle.
     std::unordered_map<GridPosition, uint32_t> dict;
     // Top face height of the highest finished block per column.
-    std::unordered_map<GridColumn, int32_t> topDict;
+    ColumnHeights topDict;
     int32_t minZ = 100;
     int32_t width = 0;
     engine::Bounds bounds;
@@ -76,7 +77,12 @@ public:
     void StartBuildingUnit(BuildUnit& unit);
     void DoneBuildingUnit(BuildUnit& unit);
     // The built height of the column under a world position; 0 where nothing is finished.
-    float RaycastGround(const glm::vec3& worldPosition) const;
+    // Inline: every walker asks several times a frame.
+    float RaycastGround(const glm::vec3& worldPosition) const {
+        if (!IsGridSafe(worldPosition)) return 0.0f;
+        const int32_t h = topDict.At(GridColumn{RoundToEven(worldPosition.x), RoundToEven(worldPosition.z)});
+        return h == ColumnHeights::kNone ? 0.0f : static_cast<float>(h);
+    }
     // Removes a finished block covered left, right, above, in front and behind.
     void HideIfCan(BuildUnit& unit);
     // The block `dict` holds for a cell; null when none (or it has left the scene).
@@ -94,6 +100,8 @@ private:
     void RegisterBlocks();
     void LazyInit();
     void CacheY(const BuildUnit& unit);
+    // Lays the column rectangle over where the blocks stand now (see LazyInit).
+    void PlaceColumns();
     void SetBlocksRootVisible(bool visible);
     void JoinRegistration();
     // Removes `unit` from whichever waiting list holds it.
@@ -101,6 +109,9 @@ private:
 
     // Grid cells of `units`, copied for the registration thread before it starts.
     std::vector<GridPosition> registerPositions_;
+    // The blocks' box in the root's frame, taken at LazyInit (before any block is carried).
+    glm::vec3 siteMin_{0.0f}, siteMax_{0.0f};
+    bool hasSite_ = false;
     std::atomic<bool> isDoneRegister_{false};
     std::thread registerThread_;
     bool initialised_ = false;

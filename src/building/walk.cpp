@@ -9,6 +9,7 @@
 #include "building/station.hpp"
 #include "building/walking_object.hpp"
 #include "platform/core/transform.hpp"
+#include "platform/core/world.hpp"
 
 namespace Tollerby::Systems {
 
@@ -18,10 +19,10 @@ namespace {
 // one frame mean something keeps landing the unit in place, so it waits a frame instead.
 constexpr int kMaxPassesPerFrame = 8;
 
-// Turns to face `target` at the unit's own height. Walking straight keeps the facing, and an
-// unchanged facing is left alone: a turn re-dirties the whole subtree of the unit.
-void FaceTowards(engine::Transform& t, const glm::vec3& target) {
-    const glm::vec3 p = t.position();
+// Turns the unit standing at `p` to face `target` at its own height. Walking straight keeps
+// the facing, and an unchanged facing is left alone: a turn re-dirties the whole subtree of the
+// unit.
+void FaceTowards(engine::Transform& t, const glm::vec3& p, const glm::vec3& target) {
     const glm::vec3 to(target.x - p.x, 0.0f, target.z - p.z);
     const float length = glm::length(to);
     if (length < 1e-6f) return;
@@ -83,6 +84,10 @@ WalkSurface WalkSurface::Custom(std::function<float(const glm::vec3&)> height) {
     return s;
 }
 
+const Station* WalkSurface::station() const {
+    return station_.get();
+}
+
 float WalkSurface::Height(const glm::vec3& p) const {
     if (height_) return height_(p);
     const Station* s = station_.get();
@@ -92,10 +97,16 @@ float WalkSurface::Height(const glm::vec3& p) const {
 // ---- Walk -----------------------------------------------------------------------------------
 
 Walk::Walk(WalkingObject& unit, WalkSurface surface, WalkTarget dest)
-    : unit_(&unit), surface_(std::move(surface)), dest_(std::move(dest)), src_(unit.transform().position()) {}
+    : unit_(&unit),
+      transform_(&unit.transform()),
+      time_(&unit.world().time()),
+      surface_(std::move(surface)),
+      dest_(std::move(dest)),
+      src_(unit.transform().position()) {}
 
-float Walk::Ground(const glm::vec3& p) const {
-    return surface_.Height(p);
+float Walk::Ground(const Station* station, const glm::vec3& p) const {
+    // The station's columns are read directly: the walk asks several times a pass.
+    return station ? station->RaycastGround(p) : surface_.Height(p);
 }
 
 bool Walk::Advance() {
@@ -106,9 +117,9 @@ bool Walk::Advance() {
         phase_ = Phase::Ended;
         return false;
     }
-    engine::Transform& t = unit->transform();
+    engine::Transform& t = *transform_;
     if (phase_ == Phase::Jumping) {
-        jumpTime_ += unit->FrameTime() * unit->LocalSpeedFactor();
+        jumpTime_ += time_->deltaTime * unit->LocalSpeedFactor();
         if (jumpTime_ <= jumpDuration_) {
             const float s = jumpTime_ / jumpDuration_;
             t.SetPosition(glm::mix(jumpStart_, jumpEnd_, s) +
@@ -124,14 +135,16 @@ bool Walk::Advance() {
 }
 
 bool Walk::RunPasses(WalkingObject& unit) {
-    engine::Transform& t = unit.transform();
+    engine::Transform& t = *transform_;
+    // Resolved once per frame: the station cannot go away in the middle of a pass.
+    const Station* station = surface_.station();
     for (int pass = 0; pass < kMaxPassesPerFrame; ++pass) {
         const glm::vec3 d = dest_.Position();
-        if (unit.IsNearEnough(d)) return false;
+        const glm::vec3 position = t.position();
+        if (WalkingObject::IsNearEnough(position, d)) return false;
 
-        glm::vec3 position = t.position();
         if (WalkingObject::IsOverDest(src_, d, position)) {
-            t.SetPosition(glm::vec3(d.x, Ground(d), d.z));
+            t.SetPosition(glm::vec3(d.x, Ground(station, d), d.z));
             return false;
         }
         if (unit.Stopped()) {
@@ -144,22 +157,22 @@ bool Walk::RunPasses(WalkingObject& unit) {
         const float length = glm::length(h);  // at least 1.1: the unit is not near enough
         const glm::vec3 dir = h / length;
 
-        const float y0 = firstPass_ ? Ground(position) : position.y;
+        const float y0 = firstPass_ ? Ground(station, position) : position.y;
         firstPass_ = false;
         const float j = std::clamp(unit.jumpPredictDistance, 0.0f, length - 1.0f);
         const float f = std::clamp(unit.fallDistance, 0.0f, j);
 
         const glm::vec3 base(position.x, y0, position.z);
         const glm::vec3 probeA = base + dir * j;
-        const float gA = Ground(probeA);
+        const float gA = Ground(station, probeA);
         const glm::vec3 probeF = base + dir * f;
-        const float gF = Ground(probeF);
+        const float gF = Ground(station, probeF);
 
         const bool stepUp = gA - y0 > kJumpStep;
         const bool stepDown = gA - y0 < -kJumpStep && gF - y0 < -kJumpStep;
         if (stepUp || stepDown) {
             const glm::vec3 landing(probeA.x, gA, probeA.z);
-            FaceTowards(t, landing);
+            FaceTowards(t, position, landing);
             jumpStart_ = position;
             jumpEnd_ = landing;
             jumpDuration_ = 2.0f * j / unit.speed;
@@ -175,11 +188,11 @@ bool Walk::RunPasses(WalkingObject& unit) {
             return true;
         }
 
-        glm::vec3 step = base + dir * (unit.FrameTime() * unit.speed * unit.LocalSpeedFactor());
+        glm::vec3 step = base + dir * (time_->deltaTime * unit.speed * unit.LocalSpeedFactor());
         if (WalkingObject::IsOverDest(src_, d, step)) step = d;
-        const glm::vec3 placed(step.x, Ground(step), step.z);
+        const glm::vec3 placed(step.x, Ground(station, step), step.z);
         t.SetPosition(placed);
-        FaceTowards(t, glm::vec3(d.x, placed.y, d.z));
+        FaceTowards(t, t.position(), glm::vec3(d.x, placed.y, d.z));
         return true;
     }
     return true;
@@ -188,7 +201,7 @@ bool Walk::RunPasses(WalkingObject& unit) {
 // ---- LocalWait ------------------------------------------------------------------------------
 
 LocalWait::LocalWait(WalkingObject& unit, float time, bool reportProgress)
-    : unit_(&unit), time_(time), reportProgress_(reportProgress) {}
+    : unit_(&unit), clock_(&unit.world().time()), time_(time), reportProgress_(reportProgress) {}
 
 bool LocalWait::Advance() {
     WalkingObject* unit = unit_.get();
@@ -197,7 +210,7 @@ bool LocalWait::Advance() {
         started_ = true;
         if (reportProgress_) unit->progress = 0.0f;
     } else {
-        elapsed_ += unit->FrameTime() * unit->LocalSpeedFactor();
+        elapsed_ += clock_->deltaTime * unit->LocalSpeedFactor();
         if (reportProgress_ && time_ > 0.0f) unit->progress = elapsed_ / time_;
     }
     if (elapsed_ > time_) {

@@ -15,6 +15,7 @@
 
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/time.hpp"
 
 namespace Tollerby::Systems {
 
@@ -47,6 +48,8 @@ public:
     static WalkSurface Custom(std::function<float(const glm::vec3&)> height);
 
     float Height(const glm::vec3& p) const;
+    // The station walked on, or null (none, gone, or a custom surface).
+    const Station* station() const;
 
 private:
     engine::Ref<Station> station_;
@@ -65,11 +68,16 @@ public:
 
 private:
     enum class Phase { Passes, Jumping, Abandoning, Ended };
-    float Ground(const glm::vec3& p) const;
+    // The surface's height at `p`; `station` is surface_.station(), looked up once per frame.
+    float Ground(const Station* station, const glm::vec3& p) const;
     // One pass after the other until the frame is used up; true to wait a frame.
     bool RunPasses(WalkingObject& unit);
 
     engine::Ref<WalkingObject> unit_;
+    // The unit's transform and world clock (its FrameTime), kept at hand: the walk reads both
+    // every frame, and both last as long as the unit (looked at only once unit_ is alive).
+    engine::Transform* transform_;
+    const engine::Time* time_;
     WalkSurface surface_;
     WalkTarget dest_;
     glm::vec3 src_{0.0f};
@@ -92,6 +100,8 @@ public:
 
 private:
     engine::Ref<WalkingObject> unit_;
+    // The unit's world clock (its FrameTime), as in Walk.
+    const engine::Time* clock_;
     float time_;
     float elapsed_ = 0.0f;
     bool reportProgress_;

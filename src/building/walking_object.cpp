@@ -17,18 +17,7 @@ float WalkingObject::FrameTime() const {
 }
 
 bool WalkingObject::IsNearEnough(const glm::vec3& dest) const {
-    const glm::vec3 p = transform().position();
-    const float dx = dest.x - p.x, dz = dest.z - p.z;
-    return dx * dx + dz * dz < kNearEnough * kNearEnough;
-}
-
-bool WalkingObject::IsOverDest(const glm::vec3& src, const glm::vec3& dest, const glm::vec3& value) {
-    const float ax = dest.x - src.x, az = dest.z - src.z;
-    const float bx = value.x - src.x, bz = value.z - src.z;
-    const float aa = ax * ax + az * az;
-    if (!(aa > 0.0f)) return false;
-    const float r = (bx * ax + bz * az) / aa;
-    return r > 1.0f || r < 0.0f;
+    return IsNearEnough(transform().position(), dest);
 }
 
 engine::Sequence WalkingObject::MoveTo(Station* station, WalkTarget dest) {

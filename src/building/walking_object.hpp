@@ -69,9 +69,21 @@ public:
     engine::Sequence MoveTo(WalkSurface surface, WalkTarget dest);
     // Horizontal distance to `dest` below 1.1.
     bool IsNearEnough(const glm::vec3& dest) const;
+    // The same for a unit standing at `position`.
+    static bool IsNearEnough(const glm::vec3& position, const glm::vec3& dest) {
+        const float dx = dest.x - position.x, dz = dest.z - position.z;
+        return dx * dx + dz * dz < kNearEnough * kNearEnough;
+    }
     // `value` lies beyond `dest` or behind `src` along the line from `src` to `dest` (heights
     // ignored). A line of no length has nothing beyond it.
-    static bool IsOverDest(const glm::vec3& src, const glm::vec3& dest, const glm::vec3& value);
+    static bool IsOverDest(const glm::vec3& src, const glm::vec3& dest, const glm::vec3& value) {
+        const float ax = dest.x - src.x, az = dest.z - src.z;
+        const float bx = value.x - src.x, bz = value.z - src.z;
+        const float aa = ax * ax + az * az;
+        if (!(aa > 0.0f)) return false;
+        const float r = (bx * ax + bz * az) / aa;
+        return r > 1.0f || r < 0.0f;
+    }
 
     engine::Sequence WaitLocalTime(float time);
     // As WaitLocalTime, reporting the fraction done in `progress`.

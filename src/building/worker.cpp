@@ -348,9 +348,37 @@ void Worker::Fix() {
     CrewLinks::Hud().SpawnMoney(transform().position(), UpgradeManager::GetEnergyReturnFromFixingWorker());
 }
 
+namespace {
+
+// A trail or smoke with nothing to emit and nothing left to fade would still tick every frame,
+// for every worker of the crew: it sleeps (disabled) until it has something to show. Woken in
+// the frame's ticks, smoke runs from the next frame on; a trail, in this frame's late ticks.
+void SleepWhenIdle(engine::Component& effect, bool showing) {
+    if (effect.enabled() != showing) effect.SetEnabled(showing);
+}
+
+}  // namespace
+
 void Worker::UpdateOuter() {
-    if (engine::TrailRenderer* t = trail.get()) t->emitting = localSpeedBoosted;
-    if (engine::ParticleSystem* s = smoke.get()) s->emitting = Stopped();
+    // The worker alone drives its effects: with both asleep and neither a boost nor damage to
+    // show, there is nothing to look at (most frames of a crew at work).
+    const bool boosted = localSpeedBoosted, stopped = Stopped();
+    if (effectsAwake_ || boosted || stopped) {
+        bool awake = false;
+        if (engine::TrailRenderer* t = trail.get()) {
+            t->emitting = boosted;
+            const bool showing = t->emitting || !t->points().empty();
+            SleepWhenIdle(*t, showing);
+            awake = awake || showing;
+        }
+        if (engine::ParticleSystem* s = smoke.get()) {
+            s->emitting = stopped;
+            const bool showing = s->emitting || s->particleCount() > 0;
+            SleepWhenIdle(*s, showing);
+            awake = awake || showing;
+        }
+        effectsAwake_ = awake;
+    }
     UpdateProgressBarAndBrokenSign();
 }
 

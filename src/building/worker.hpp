@@ -132,6 +132,8 @@ private:
     engine::Sequence EndBoostAfter(float seconds);
     engine::Sequence DamageCountdown();
     double localBoostEnd_ = 0.0;
+    // The trail or the smoke is awake (see UpdateOuter); until the first look, as authored.
+    bool effectsAwake_ = true;
 };
 
 }  // namespace Tollerby::Systems

@@ -139,6 +139,45 @@ TEST_F(PackageSpawnerTest, ThePileHidesWhileTheTrainRunsAndKeepsItsSize) {
     EXPECT_EQ(Shown(), 0u) << "without a game controller the game counts as not building";
 }
 
+// The pile is redone only when something about it changed; each of these must show.
+TEST_F(PackageSpawnerTest, ThePileFollowsEveryChangeBetweenQuietFrames) {
+    train->deposit->transform().SetLocalScale({2, 2, 2});
+    Level(3);
+    deposit->Count = deposit->packageUnitCount;
+    Frames(3);
+    ASSERT_EQ(deposit->packages.size(), 2u);
+    ASSERT_EQ(Shown(), 1u);
+    auto sizeOf = [](const engine::Ref<engine::SceneObject>& p) { return p->transform().lossyScale().x; };
+
+    engine::Destroy(deposit->packages[1].get());
+    Frames(2);
+    ASSERT_EQ(deposit->packages.size(), 2u) << "a destroyed package is made anew";
+    EXPECT_EQ(Shown(), 1u) << "and hidden like the one it replaces";
+    EXPECT_NEAR(sizeOf(deposit->packages[1]), 1.0f, 1e-5f);
+
+    deposit->Count = 2 * deposit->packageUnitCount;
+    Frames(1);
+    EXPECT_EQ(Shown(), 2u) << "the stock refilled";
+    deposit->Count = deposit->packageUnitCount;
+    Frames(1);
+    EXPECT_EQ(Shown(), 1u) << "builders took packages";
+
+    train->deposit->transform().SetLocalScale({3, 3, 3});
+    Frames(1);
+    for (const auto& p : deposit->packages) EXPECT_NEAR(sizeOf(p), 1.0f, 1e-5f) << "the deposit was rescaled";
+
+    cycle.building = false;
+    Frames(1);
+    EXPECT_EQ(Shown(), 0u);
+    cycle.building = true;
+    deposit->Count = 0;
+    Frames(1);
+    EXPECT_EQ(Shown(), 0u);
+    deposit->AddPackage(2 * deposit->packageUnitCount);
+    Frames(1);
+    EXPECT_EQ(Shown(), 2u) << "a tap";
+}
+
 TEST_F(PackageSpawnerTest, TheWorkerManagerReleasesOneWaiterPerPackage) {
     Crew(3);
     deposit->interval = 1e9f;

@@ -333,6 +333,26 @@ TEST_F(StationTest, RaycastGroundOfASingleGroundBlockIsOne) {
     EXPECT_EQ(s.RaycastGround({0, 0, 0}), 1.0f);
 }
 
+// The station manager places a station after it is initialised, and a station may move again
+// after blocks finished: the heights follow the blocks to wherever they were finished.
+TEST_F(StationTest, RaycastGroundFollowsAStationMovedAfterInitialisationAndAfterItsFirstBlock) {
+    Station& s = Create({{{0, 0.5f, 0}, "Block_Cube", "a"},
+                         {{3, 0.5f, 2}, "Block_Cube", "b"},
+                         {{3, 1.5f, 2}, "Block_Cube", "c"}});
+    s.transform().SetLocalPosition({0.0f, 0.0f, 40.0f});
+    Finish(s, "a");
+    EXPECT_EQ(s.RaycastGround({0, 0, 40}), 1.0f);
+    EXPECT_EQ(s.RaycastGround({0, 0, 0}), 0.0f) << "where the station stood when it was initialised";
+    Finish(s, "b");
+    EXPECT_EQ(s.RaycastGround({3, 0, 42}), 1.0f);
+
+    s.transform().SetLocalPosition({-200.0f, 0.0f, 40.0f});
+    Finish(s, "c");
+    EXPECT_EQ(s.RaycastGround({-197, 0, 42}), 2.0f) << "finished after the move";
+    EXPECT_EQ(s.RaycastGround({3, 0, 42}), 1.0f) << "finished before the move: where it was built";
+    EXPECT_EQ(s.RaycastGround({-200, 0, 40}), 0.0f);
+}
+
 TEST_F(StationTest, RegistrationMeasuresTheStation) {
     struct Case {
         const char* what;
@@ -488,7 +508,7 @@ struct Outcome {
 
 Outcome OutcomeOf(const Station& s, const std::vector<std::string>& names) {
     Outcome o;
-    for (const auto& [col, h] : s.topDict) o.columns[{col.x, col.z}] = h;
+    s.topDict.ForEach([&](GridColumn col, int32_t h) { o.columns[{col.x, col.z}] = h; });
     for (size_t i = 0; i < s.units.size(); ++i)
         if (!s.units[i]) o.removed.insert(names[i]);
     for (const auto& d : s.done)

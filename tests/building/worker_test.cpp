@@ -220,6 +220,40 @@ TEST_F(WorkerTest, LocalBoostEndsAtTheNextBuildJobOrWhenItsTimeRunsOut) {
     EXPECT_FALSE(w.localSpeedBoosted) << "game time, half a second";
 }
 
+// Idle effects sleep; they wake for a boost or damage and sleep again only once what they
+// emitted has faded, so nothing is cut off.
+TEST_F(WorkerTest, TrailAndSmokeSleepWhileIdleAndFadeOutBeforeSleepingAgain) {
+    Worker& w = Standing();
+    ASSERT_TRUE(w.trail && w.smoke);
+    Frames(2);
+    EXPECT_FALSE(w.trail->enabled());
+    EXPECT_FALSE(w.smoke->enabled());
+
+    w.LocalBoost(0.5f);
+    engine::SequenceHandle walk = w.StartSequence(w.MoveTo(nullptr, WalkTarget::At({30, 0, -2})));
+    Frames(10);
+    EXPECT_TRUE(w.trail->enabled());
+    EXPECT_FALSE(w.trail->points().empty()) << "the moving worker leaves a trail";
+    ASSERT_TRUE(RunUntil([&] { return !w.localSpeedBoosted; }, 60));
+    Frames(1);
+    EXPECT_FALSE(w.trail->emitting);
+    EXPECT_TRUE(w.trail->enabled()) << "its points are still fading";
+    ASSERT_TRUE(RunUntil([&] { return !w.trail->enabled(); }, 60));
+    EXPECT_TRUE(w.trail->points().empty());
+    walk.Stop();
+
+    w.Break(0.5f);
+    Frames(10);
+    EXPECT_TRUE(w.smoke->enabled());
+    EXPECT_GT(w.smoke->particleCount(), 0u) << "damage smokes";
+    ASSERT_TRUE(RunUntil([&] { return !w.Stopped(); }, 60));
+    Frames(1);
+    EXPECT_FALSE(w.smoke->emitting);
+    EXPECT_TRUE(w.smoke->enabled()) << "its puffs are still rising";
+    ASSERT_TRUE(RunUntil([&] { return !w.smoke->enabled(); }, 600));
+    EXPECT_EQ(w.smoke->particleCount(), 0u);
+}
+
 TEST_F(WorkerTest, CleanerIsHiddenAfterwardsAndCountsAsBoarded) {
     MakeStation({{{2, 0.5f, 2}}});
     Worker& w = Standing({1, 0, 1});

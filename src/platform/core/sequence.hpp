@@ -12,7 +12,8 @@
 // its first steps run at once and the parent continues as soon as it ends; stopping the parent
 // stops the nested one with it. A coroutine lambda must not capture: its captures die with the
 // lambda object, before the sequence has run; pass what it needs as parameters instead. The coroutine frame
-// is allocated once, when the sequence is created; resuming allocates nothing.
+// is taken once, when the sequence is created (from a pool of ended sequences' frames, see
+// sequence_frames.hpp); resuming allocates nothing.
 
 #include <coroutine>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <utility>
 
 #include "platform/core/ref.hpp"
+#include "platform/core/sequence_frames.hpp"
 
 namespace engine {
 
@@ -52,6 +54,12 @@ public:
     struct promise_type {
         SequenceState* state = nullptr;
         std::coroutine_handle<> continuation;
+
+        // Frames are recycled (sequence_frames.hpp): starting a job allocates nothing.
+        static void* operator new(std::size_t size) { return detail::AllocateSequenceFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeSequenceFrame(frame, size);
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

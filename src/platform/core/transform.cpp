@@ -31,26 +31,17 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Transform* Transform::parent() const {
-    SceneObject* p = owner_.parent();
-    return p ? &p->transform() : nullptr;
-}
-
 glm::vec3 Transform::localEulerAngles() const {
     return QuatToEuler(localRotation_);
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) {
-    localPosition_ = p;
-    MarkDirty();
-}
 void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     MarkDirty();
 }
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
-    MarkDirty();
+    MarkMoved();  // rotation() leaves scale out
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(EulerToQuat(degrees));
@@ -62,34 +53,21 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-const glm::mat4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        const Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-        worldDirty_ = false;
-    }
-    return world_;
-}
-
-const glm::mat4& Transform::worldToLocalMatrix() const {
-    if (inverseDirty_ || worldDirty_) {
-        inverseWorld_ = glm::inverse(localToWorldMatrix());
-        inverseDirty_ = false;
-    }
-    return inverseWorld_;
-}
-
-glm::vec3 Transform::position() const {
-    // Walkers move every frame and read their position often: their own matrix is not needed
-    // for it, only the parent's (usually unchanged, so cached).
-    if (!worldDirty_) return glm::vec3(world_[3]);
+void Transform::RebuildWorld() const {
     const Transform* p = parent();
-    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+    world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+    worldDirty_ = false;
 }
 
-glm::quat Transform::rotation() const {
+void Transform::RebuildInverse() const {
+    inverseWorld_ = glm::inverse(localToWorldMatrix());
+    inverseDirty_ = false;
+}
+
+void Transform::RebuildRotation() const {
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -99,11 +77,6 @@ glm::vec3 Transform::eulerAngles() const {
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? p->lossyScale() * localScale_ : localScale_;
-}
-
-void Transform::SetPosition(const glm::vec3& p) {
-    const Transform* par = parent();
-    SetLocalPosition(par ? glm::vec3(par->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
@@ -116,10 +89,10 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    return MulPoint(localToWorldMatrix(), p);
 }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return MulPoint(worldToLocalMatrix(), p);
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
     return rotation() * d;
@@ -140,13 +113,20 @@ uint64_t Transform::version() const {
 }
 
 void Transform::MarkDirty() {
-    ++version_;
-    inverseDirty_ = true;
-    // A dirty transform's descendants are dirty too (cleaning one computes all its ancestors),
-    // so a second move before anyone looks stops here instead of walking the whole subtree.
-    if (worldDirty_) return;
+    MarkTurned();
+    MarkMoved();
+}
+
+void Transform::MarkTurned() {
+    // As in MarkMoved: below a dirty rotation every rotation is dirty already.
+    if (rotationDirty_) return;
+    rotationDirty_ = true;
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkTurned();
+}
+
+void Transform::MarkSubtreeMoved() {
     worldDirty_ = true;
-    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkDirty();
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().MarkMoved();
 }
 
 }  // namespace engine

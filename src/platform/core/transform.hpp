@@ -19,27 +19,46 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     SceneObject& sceneObject() const { return owner_; }
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const;
-    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkMoved();
+    }
     void SetLocalRotation(const glm::quat& q);
     void SetLocalScale(const glm::vec3& s);
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
+    // Inline: walkers read their position several times a frame. Their own matrix is not
+    // needed for it, only the parent's (usually unchanged, so cached).
+    glm::vec3 position() const {
+        if (!worldDirty_) return glm::vec3(world_[3]);
+        return parent_ ? MulPoint(parent_->localToWorldMatrix(), localPosition_) : localPosition_;
+    }
+    glm::quat rotation() const {
+        if (rotationDirty_) RebuildRotation();
+        return worldRotation_;
+    }
     glm::vec3 eulerAngles() const;
     glm::vec3 lossyScale() const;
-    void SetPosition(const glm::vec3& p);
+    void SetPosition(const glm::vec3& p) {
+        SetLocalPosition(parent_ ? MulPoint(parent_->worldToLocalMatrix(), p) : p);
+    }
     void SetRotation(const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees);
 
-    const glm::mat4& localToWorldMatrix() const;
-    const glm::mat4& worldToLocalMatrix() const;
+    const glm::mat4& localToWorldMatrix() const {
+        if (worldDirty_) RebuildWorld();
+        return world_;
+    }
+    const glm::mat4& worldToLocalMatrix() const {
+        if (inverseDirty_ || worldDirty_) RebuildInverse();
+        return inverseWorld_;
+    }
     glm::mat4 localMatrix() const;
 
     glm::vec3 TransformPoint(const glm::vec3& p) const;
@@ -64,16 +83,45 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    // m * (p, 1), the same sums in the same order as glm's matrix-vector product (so the same
+    // result to the bit), written out so it inlines.
+    static glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
+        const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
+        return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+    }
+    void RebuildWorld() const;
+    void RebuildInverse() const;
+    void RebuildRotation() const;
+    // Something that changes the world rotation (and so the world matrices) of the subtree.
     void MarkDirty();
+    // A move or a rescale: the world matrices of the subtree change, its world rotations do not.
+    void MarkMoved() {
+        ++version_;
+        inverseDirty_ = true;
+        // A dirty transform's descendants are dirty too (cleaning one computes all its
+        // ancestors), so a second move before anyone looks stops here instead of walking the
+        // whole subtree.
+        if (!worldDirty_) MarkSubtreeMoved();
+    }
+    void MarkSubtreeMoved();
+    void MarkTurned();
 
     SceneObject& owner_;
+    // The parent object's transform, kept by the World as it places and removes objects (the
+    // only place an object's parent changes): read on every position of a walker.
+    Transform* parent_ = nullptr;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverseWorld_{1.0f};
+    // The world rotation, cached apart from the matrices: walkers move every frame and read
+    // their facing every frame, and a move does not turn anything. Dirty ones have only dirty
+    // descendants, as with worldDirty_.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint64_t version_ = 0;
 };
 

@@ -27,6 +27,12 @@ World::World(Options options)
     activeScene_ = &main;
     resources_ = std::make_unique<Resources>(*this, options.contentDir);
     sceneLoader_ = std::make_unique<SceneLoader>(*this);
+    // The frame's queues swap with their batches every frame; room for a busy frame up front
+    // keeps a game that has warmed up from growing them now and then.
+    constexpr size_t kQueueRoom = 64;
+    for (auto* queue : {&startQueue_, &startBatch_, &pendingComponents_, &componentBatch_})
+        queue->reserve(kQueueRoom);
+    for (auto* queue : {&pendingObjects_, &objectBatch_}) queue->reserve(kQueueRoom);
     gCurrentWorld = this;
 }
 
@@ -98,11 +104,13 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
     SceneObject& o = *object;
     if (parent) {
         o.parent_ = parent;
+        o.transform_.parent_ = &parent->transform_;
         parent->children_.push_back(std::move(object));
         o.SetSceneRecursive(parent->scene_);
     } else {
         Scene* target = scene ? scene : activeScene_;
         o.parent_ = nullptr;
+        o.transform_.parent_ = nullptr;
         target->roots_.push_back(std::move(object));
         o.SetSceneRecursive(target);
     }
@@ -116,8 +124,12 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
+    // The gap closes by swaps, which destroy nothing and so need no check per element: a
+    // station's block root has thousands of children, and every block carried leaves it.
+    for (auto next = it + 1; next != list.end(); ++it, ++next) it->swap(*next);
+    list.pop_back();
     object.parent_ = nullptr;
+    object.transform_.parent_ = nullptr;
     return owned;
 }
 

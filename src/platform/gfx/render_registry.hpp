@@ -19,6 +19,8 @@ template <class T>
 class EnabledList {
 public:
     void Add(T* item) { items_.emplace_back(item); }
+    // Room for `more` entries beyond those listed now, for owners that enable many over time.
+    void Reserve(size_t more) { items_.reserve(items_.size() + more); }
     void Remove(T* item) {
         for (size_t i = 0; i < items_.size(); ++i)
             if (!items_[i] || items_[i].get() == item) {

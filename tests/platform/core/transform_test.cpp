@@ -40,6 +40,41 @@ TEST(Transform, CachedWorldMatricesFollowEveryOrderOfMovesAndReads) {
     ExpectNear(leaf.transform().position(), {3, 4, 5});
 }
 
+TEST(Transform, CachedWorldRotationsFollowEveryTurnOfAnAncestorAndEveryNewParent) {
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& mid = world.CreateObject("mid", &root);
+    auto& leaf = world.CreateObject("leaf", &mid);
+    auto forward = [](engine::SceneObject& o) { return o.transform().forward(); };
+    ExpectNear(forward(leaf), {0, 0, 1});
+
+    // Moves between reads change no rotation; a turn after them still reaches the leaf.
+    leaf.transform().SetLocalPosition({1, 0, 0});
+    root.transform().SetLocalPosition({5, 0, 0});
+    ExpectNear(forward(leaf), {0, 0, 1});
+    root.transform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(forward(leaf), {1, 0, 0});
+
+    // Read the middle only, then turn the root twice: the leaf was never read and follows.
+    mid.transform().SetLocalEulerAngles({0, 90, 0});
+    ExpectNear(forward(mid), {0, 0, -1});
+    root.transform().SetLocalEulerAngles({0, 0, 0});
+    root.transform().SetLocalEulerAngles({0, 180, 0});
+    ExpectNear(forward(leaf), {-1, 0, 0});
+    ExpectNear(leaf.transform().position(), {5, 0, 1});  // the matrices agree
+
+    // A new parent turned otherwise, with and without keeping the world pose.
+    auto& other = world.CreateObject("other");
+    other.transform().SetLocalEulerAngles({0, -90, 0});
+    ExpectNear(forward(other), {-1, 0, 0});
+    leaf.SetParent(&other, /*worldPositionStays=*/false);
+    ExpectNear(forward(leaf), {-1, 0, 0});
+    leaf.SetParent(&root, /*worldPositionStays=*/true);
+    ExpectNear(forward(leaf), {-1, 0, 0});
+    root.transform().SetLocalEulerAngles({0, 0, 0});
+    ExpectNear(forward(leaf), {1, 0, 0});  // its own quarter turn is left
+}
+
 TEST(Transform, EulerAnglesRoundTripThroughQuaternions) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 270, 0}, {10, 200, 350}, {-20, 0, 0}};
     for (const glm::vec3& deg : cases) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "support/recording_component.hpp"
 
 using testing_support::AddRecorder;
@@ -157,6 +160,29 @@ TEST(WorldScenes, ReparentingKeepsTheWorldPose) {
     // A child may not become its own ancestor's parent.
     a.SetParent(&b);
     EXPECT_EQ(a.parent(), nullptr);
+}
+
+TEST(WorldScenes, ChildrenThatLeaveAParentKeepTheOthersInOrder) {
+    engine::World world;
+    auto& parent = world.CreateObject("parent");
+    auto& elsewhere = world.CreateObject("elsewhere");
+    std::vector<engine::SceneObject*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(&world.CreateObject("k" + std::to_string(i), &parent));
+    auto names = [](const engine::SceneObject& o) {
+        std::string all;
+        for (size_t i = 0; i < o.childCount(); ++i) all += o.child(i)->name() + " ";
+        return all;
+    };
+    kids[2]->SetParent(&elsewhere);  // from the middle
+    kids[0]->SetParent(&elsewhere);  // the first
+    kids[5]->SetParent(&elsewhere);  // the last
+    EXPECT_EQ(names(parent), "k1 k3 k4 ");
+    EXPECT_EQ(names(elsewhere), "k2 k0 k5 ");
+    kids[2]->SetParent(&parent);
+    EXPECT_EQ(names(parent), "k1 k3 k4 k2 ") << "a child coming back goes last";
+    world.Destroy(kids[3]);
+    world.Frame(kDt);
+    EXPECT_EQ(names(parent), "k1 k4 k2 ");
 }
 
 TEST(WorldLifecycle, ComponentsWithoutFrameTicksLeaveTheTickListsAfterTheirFirstFrame) {
