@@ -111,6 +111,16 @@ protected:
         camera_ = &cam.AddComponent<Camera>();
         camera_->orthographicSize = 4.0f;
     }
+    // An upright quad over pixels [lo, hi] showing the whole of its texture; the caller adds the
+    // command that draws it.
+    static void AddQuad(ui::DrawList& list, glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
+        const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+        list.vertices.push_back({lo, {0, 0}, color});
+        list.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
+        list.vertices.push_back({hi, {1, 1}, color});
+        list.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
+        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
     // The screen rectangle (x0, y0, x1, y1) around a unit cell, a pixel wider all round.
     glm::ivec4 CellRect(const glm::ivec3& cell) const {
         glm::vec2 lo(1e9f), hi(-1e9f);
@@ -160,14 +170,7 @@ TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
     if (IsSkipped()) return;
     AddShowcaseBlock(*world_, "Block_Cube", "Block_Stone", {0, 0, 0});
     ui::DrawList list;
-    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
-        const uint32_t base = static_cast<uint32_t>(list.vertices.size());
-        list.vertices.push_back({lo, {0, 0}, color});
-        list.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
-        list.vertices.push_back({hi, {1, 1}, color});
-        list.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
-        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    };
+    auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) { AddQuad(list, lo, hi, color); };
     // A plain opaque square over the block, a half-transparent one, and a textured one clipped
     // to its left half.
     quad({150, 80}, {170, 100}, {0, 0, 1, 1});
@@ -214,13 +217,8 @@ TEST_F(RendererGlSceneTest, TheSceneUnderAnOpaqueBottomBarIsLeftOutWithoutChangi
     // An opaque bar over the bottom 60 rows, a half-transparent square above it.
     ui::DrawList bar;
     auto quad = [&](glm::vec2 lo, glm::vec2 hi, glm::vec4 color) {
-        const uint32_t base = static_cast<uint32_t>(bar.vertices.size());
-        bar.vertices.push_back({lo, {0, 0}, color});
-        bar.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
-        bar.vertices.push_back({hi, {1, 1}, color});
-        bar.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
-        bar.indices.insert(bar.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        bar.commands.push_back({nullptr, base / 4 * 6, 6});
+        AddQuad(bar, lo, hi, color);
+        bar.commands.push_back({nullptr, static_cast<uint32_t>(bar.indices.size() - 6), 6});
     };
     quad({0, 0}, {float(width_), 60}, {0.2f, 0.3f, 0.5f, 1.0f});
     quad({100, 50}, {140, 90}, {1, 1, 1, 0.5f});
