@@ -410,13 +410,13 @@ private:
             cull_ = c.cullBackFaces;
             cull_ ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        const bool inArea = !c.scissor && area_.z > 0;
-        if ((c.scissor || inArea) != scissor_) {
-            scissor_ = c.scissor || inArea;
+        // A draw's own scissor, else the scene area, else none.
+        const glm::ivec4* rect = c.scissor ? &c.scissorRect : area_.z > 0 ? &area_ : nullptr;
+        if ((rect != nullptr) != scissor_) {
+            scissor_ = rect != nullptr;
             scissor_ ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
         }
-        if (c.scissor) glScissor(c.scissorRect.x, c.scissorRect.y, c.scissorRect.z, c.scissorRect.w);
-        if (inArea) glScissor(area_.x, area_.y, area_.z, area_.w);
+        if (rect) glScissor(rect->x, rect->y, rect->z, rect->w);
     }
 
     void SetFrameUniforms(Program& p) {
