@@ -122,7 +122,7 @@ def main():
         "17 QuestAppear": seq(tone([880], 0.1, "square", 0.25), tone([1175], 0.25, "square", 0.25), gap=0.03),
         "18 RVButtonAppear": tone([600, 1200], 0.2, "sine", 0.35, 0.01, 0.1),
     }
-    for i, f in enumerate([1318, 1397, 1480]):
+    for i, f in enumerate([1318, 1397, 1480, 1568]):
         sounds["coin%d" % (i + 1)] = seq(tone([f], 0.05, "square", 0.25, release=0.02), tone([f * 4 / 3], 0.15, "square", 0.25))
     music = {
         "loop_normal": [["C4", "E4", "G4"], ["A3", "C4", "E4"], ["F3", "A3", "C4"], ["G3", "B3", "D4"]],

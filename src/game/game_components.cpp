@@ -1,5 +1,6 @@
 #include "game/game_components.hpp"
 
+#include "audio/sound_components.hpp"
 #include "building/building_components.hpp"
 #include "building/crew_components.hpp"
 #include "economy/economy_components.hpp"
@@ -43,6 +44,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     engine::anim::RegisterAnimComponents(registry);
     engine::audio::RegisterAudioComponents(registry);
     RegisterFlowComponents(registry);
+    Common::RegisterSoundComponents(registry);
     RegisterEconomyComponents(registry);
     RegisterServicesComponents(registry);
     RegisterBuildingComponents(registry);

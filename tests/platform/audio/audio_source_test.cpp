@@ -12,6 +12,7 @@
 #include "platform/audio/sdl_mixer_backend.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "support/test_wav.hpp"
 
 namespace engine::audio {
 namespace {
@@ -20,23 +21,7 @@ namespace {
 class AudioTest : public ::testing::Test {
 protected:
     static void WriteWav(const std::string& path, double seconds) {
-        const uint32_t rate = 8000, samples = uint32_t(seconds * rate), bytes = samples * 2;
-        std::ofstream f(path, std::ios::binary);
-        auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-        f.write("RIFF", 4);
-        u32(36 + bytes);
-        f.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(rate);
-        u32(rate * 2);
-        u16(2);
-        u16(16);
-        f.write("data", 4);
-        u32(bytes);
-        for (uint32_t i = 0; i < samples; ++i) u16(uint16_t(int16_t((i % 40) * 400 - 8000)));
+        testing_support::WriteTestWav(path, seconds);
     }
     AudioTest() {
         dir = std::filesystem::temp_directory_path() / ("rw_audio_" + std::to_string(::getpid()));
