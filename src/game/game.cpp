@@ -1,15 +1,223 @@
 #include "game/game.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "building/package_spawner.hpp"
+#include "building/station.hpp"
+#include "building/worker_manager.hpp"
+#include "economy/save_state.hpp"
+#include "economy/upgrade_manager.hpp"
+#include "journey/station_manager.hpp"
+#include "journey/train_anchors.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
 namespace Tollerby {
 
 Game* Game::Instance = nullptr;
+bool Game::IsFullyLoading = false;
+bool Game::SpawnOptionCoin = true;
+bool Game::SpawnOptionEffect = true;
+
+// ---- derived ----------------------------------------------------------------------------------
+
+int32_t Game::StationCount() {
+    return UpgradeManager::Counts().StationLength();
+}
+
+int32_t Game::ClampStation(int32_t station) {
+    const int32_t n = StationCount();
+    if (n <= 0) return 0;
+    return ((station % n) + n) % n;
+}
+
+int32_t Game::Station() {
+    return ClampStation(SaveState::Instance().level);
+}
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+Game::Game() : counts_(*this) {}
 
 void Game::Awake() {
     Instance = this;
+    IsFullyLoading = false;
+    UpgradeManager::SetCounts(&counts_);
+    // The crew asks the controller about the cycle; a developer director may take over later.
+    if (!Systems::CrewLinks::cycle) Systems::CrewLinks::cycle.Set(this, &sceneObject());
+    waitLoadingSequence_ = StartSequence(WaitFullyLoading());
 }
 
 void Game::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Systems::CrewLinks::cycle.get() == this) Systems::CrewLinks::cycle.Reset();
+    if (&UpgradeManager::Counts() == &counts_) UpgradeManager::SetCounts(nullptr);
+    if (Instance == this) {
+        Instance = nullptr;
+        IsFullyLoading = false;
+    }
+}
+
+void Game::Update() {
+    HandleTaps();
+    updateCamera();
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+engine::Sequence Game::WaitFullyLoading() {
+    // The managers start-up waits for, in order. Each is tested once per frame until it holds.
+    struct Wait {
+        const char* name;
+        std::function<bool()> holds;
+    };
+    const Wait waits[] = {
+        {"Game", [] { return Instance != nullptr; }},
+        {"stations (StationManager)", [this] { return static_cast<bool>(stations); }},
+        {"the train at the site (siteTrain)", [this] { return static_cast<bool>(siteTrain); }},
+        {"workers (WorkerManager)", [this] { return static_cast<bool>(workers); }},
+    };
+    for (const Wait& wait : waits) {
+        const double since = world().time().unscaledTime;
+        bool named = false;
+        std::function<bool()> holdsOrLate = [&] {
+            if (wait.holds()) return true;
+            if (!named && world().time().unscaledTime - since >= kMissingManagerSeconds) {
+                named = true;
+                engine::log::Error("Game: the game could not start: {} never registered", wait.name);
+            }
+            return false;
+        };
+        if (!wait.holds()) co_await engine::WaitUntil{holdsOrLate};
+    }
+    IsFullyLoading = true;
+    // The offline earnings and the timers start with the game itself, not with the component: a
+    // scene that never becomes the game (a manager missing, a developer scene) never writes
+    // the saved record.
+    PayOfflineEarnings();
+    StartSequence(PeriodicSave());
+    StartSequence(VipCrystalCheck());
+    LazyInitialize();
+}
+
+void Game::LazyInitialize() {
+    SaveState& s = SaveState::Instance();
+    if (s.level < 0) {
+        engine::log::Warn("Game: the saved level {} is negative; starting from level 0", s.level);
+        s.level = 0;
+    }
+    SelectTrain(s.trainSelect);
+    AttachDepositToTrain();
+    ChangeBiome(Station());
+
+    if (s.buildingBlockCount <= 0) {
+        StartRun();
+        return;
+    }
+
+    // Resume: the player left during a build; that many blocks of this station were done.
+    LoadUpgrades();
+    stations->Spawn(Station());
+    Systems::Station* site = stations->asyncResult.get();
+    if (site && s.buildingBlockCount > site->Count()) {
+        engine::log::Warn(
+            "Game: the saved block count {} is more than the {} blocks of station {}; "
+            "the station is resumed complete",
+            s.buildingBlockCount, site->Count(), Station());
+        s.buildingBlockCount = site->Count();
+    }
+    // Starting the build writes the station's (still empty) progress into the record.
+    const int32_t doneBlocks = s.buildingBlockCount;
+    StartBuild(true);
+    workers->Skip(doneBlocks, false, false, false);
+    workers->SkipCleans();
+}
+
+void Game::AttachDepositToTrain() {
+    Systems::PackageSpawner* deposit = workers ? workers->packages.get() : nullptr;
+    Systems::TrainAnchors* train = siteTrain.get();
+    if (!deposit || !train) return;
+    if (deposit->train.get() != train) deposit->AttachTrain(*train);
+}
+
+void Game::PayOfflineEarnings() {
+    SaveState& s = SaveState::Instance();
+    int32_t seconds = 0;
+    if (!s.idle.UpdateIdle(seconds)) return;
+    SaveState::SaveInstance();
+    const float value =
+        UpgradeManager::GetValue(UpgradeKind::OfflineEarning, s.upgrades.Get(UpgradeKind::OfflineEarning));
+    // Single precision before truncation, as the figure has always been computed; then doubled.
+    const float product = value * static_cast<float>(seconds);
+    offlineEarnings = static_cast<int64_t>(std::trunc(product)) * 2;
+    StartSequence(BeginShowOfflinePopup(offlineEarnings));
+}
+
+engine::Sequence Game::BeginShowOfflinePopup(int64_t amount) {
+    // The HUD shows the amount and pays it on claim; it has not joined the game yet.
+    std::function<bool()> hudHere = [this] { return static_cast<bool>(ui); };
+    co_await engine::WaitUntil{hudHere};
+    (void)amount;
+}
+
+engine::Sequence Game::PeriodicSave() {
+    for (;;) {
+        co_await engine::WaitSeconds{kSaveInterval};
+        SaveState::SaveInstance();
+    }
+}
+
+engine::Sequence Game::VipCrystalCheck() {
+    for (;;) {
+        co_await engine::WaitSeconds{kVipCheckInterval};
+        // The daily VIP gift button lives on the HUD, which checks the date itself.
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------------------
+
+void Game::ForceSave() {
+    SaveState::SaveInstance();
+}
+
+void Game::OnApplicationPause(bool paused) {
+    if (!paused) {
+        pauseSaved_ = false;
+        return;
+    }
+    // Focus lost and minimised may both arrive for one pause: it is saved once.
+    if (pauseSaved_) return;
+    pauseSaved_ = true;
+    ForceSave();
+}
+
+void Game::OnApplicationQuit() {
+    ForceSave();
+}
+
+// ---- upgrades and train -------------------------------------------------------------------------
+
+void Game::LoadUpgrades() {
+    const SaveState& s = SaveState::Instance();
+    if (Systems::WorkerManager* w = workers.get()) {
+        // The builders slow down by 0.3 per station index, never below 6.
+        const float speed = UpgradeManager::GetValue(InGameUpgradeKind::WorkerSpeed,
+                                                     s.inGameUpgrades.Get(InGameUpgradeKind::WorkerSpeed));
+        w->SetSpeed(std::max(speed - 0.3f * static_cast<float>(Station()), 6.0f));
+        w->ApplyCrewUpgrades();
+        if (Systems::PackageSpawner* deposit = w->packages.get()) deposit->LoadUpgrades();
+    }
+}
+
+void Game::SelectTrain(int32_t trainLevel) {
+    SaveState::Instance().upgrades.Set(UpgradeKind::TrainSelect, trainLevel);
+}
+
+void Game::Haptic() {
+    if (SaveState::Instance().MuteVibrate) return;
 }
 
 }  // namespace Tollerby

@@ -11,6 +11,7 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
+#include "journey/train_anchors.hpp"
 #include "platform/anim/anim_components.hpp"
 #include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
@@ -22,7 +23,16 @@ namespace Tollerby {
 
 namespace {
 void RegisterFlowComponents(engine::ComponentRegistry& r) {
-    r.Register<Game>("Game");
+    r.Register<Game>("Game")
+        .Field("touchEffectTemplate", &Game::touchEffectTemplate)
+        .Field("tabInteractType", &Game::tabInteractType)
+        .Field("speedBoostDuration", &Game::speedBoostDuration)
+        .Field("speedBoostAreaSize", &Game::speedBoostAreaSize)
+        .Field("addPackageNumber", &Game::addPackageNumber)
+        .Field("leaveBiomeTransitionDelay", &Game::leaveBiomeTransitionDelay)
+        .Field("afterClaimWorldMapDelay", &Game::afterClaimWorldMapDelay)
+        .Field("afterWorldMapShowClearDelay", &Game::afterWorldMapShowClearDelay)
+        .Field("siteTrain", &Game::siteTrain);
     r.Register<AsyncSceneLoading>("AsyncSceneLoading")
         .Field("SceneNames", &AsyncSceneLoading::SceneNames)
         .Field("logToConsole", &AsyncSceneLoading::logToConsole)

@@ -131,6 +131,8 @@ protected:
         StationManager::asyncLoadEnd = true;
 
         game = &world.CreateObject("Game").AddComponent<Game>();
+        // Only the managers' meeting point: its cycle stays off, the tests drive the crew.
+        game->sceneObject().SetActive(false);
         stations = &world.CreateObject("Stations").AddComponent<StationManager>();
         game->stations.Reset(stations);
         train = &MakeTrain();

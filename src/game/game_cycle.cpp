@@ -1,0 +1,149 @@
+// The cycle of Game: Running -> Braking -> Building -> Leaving -> Running, its operations and
+// the callbacks that move it on, each doing nothing outside the state it expects.
+//
+// One cycle sequence runs at a time (cycleSequence_): a later step of the cycle replaces a wait
+// of an earlier one, so a run that was waiting for the biome change never overwrites the
+// braking that the world map's Next button started meanwhile.
+
+#include <functional>
+
+#include "building/station.hpp"
+#include "building/worker_manager.hpp"
+#include "economy/manager.hpp"
+#include "economy/save_state.hpp"
+#include "economy/upgrade_manager.hpp"
+#include "game/game.hpp"
+#include "journey/station_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+#include "services/events.hpp"
+
+namespace Tollerby {
+
+// ---- callbacks --------------------------------------------------------------------------------
+
+void Game::BrakeCallback() {
+    if (state != State::Running) return;
+    StartBrake();
+}
+
+void Game::SudoBrake() {
+    if (state == State::Braking) return;
+    state = State::Braking;
+    StopSequence(cycleSequence_);
+    cycleSequence_ = StartSequence(BrakeWhenBiomeChanged());
+}
+
+void Game::StoppedCallback() {
+    if (state != State::Braking) return;
+    StartBuild(false);
+}
+
+void Game::BuildDoneCallback() {
+    // The time-attack quest and the reward offers hear of it once they are part of the game.
+}
+
+void Game::BuildFinishedCallback() {
+    if (state != State::Building) return;
+    LeaveAfterClaimBuild();
+}
+
+void Game::TrainRunCallback() {
+    if (state != State::Leaving) return;
+    StartRun();
+}
+
+// ---- operations -------------------------------------------------------------------------------
+
+void Game::ChangeBiome(int32_t station) {
+    // The scenery follows the biome of the station index once a biome manager takes part.
+    (void)station;
+}
+
+void Game::StartRun() {
+    StopSequence(cycleSequence_);
+    cycleSequence_ = StartSequence(RunWhenBiomeChanged());
+}
+
+engine::Sequence Game::RunWhenBiomeChanged() {
+    // The biome change completes the frame after it starts while no biome manager takes part.
+    co_await engine::NextFrame{};
+    LoadUpgrades();
+    state = State::Running;
+    // Without a HUD there is no stop button to press: the train brakes at the next site at once.
+    StartBrake();
+}
+
+void Game::StartBrake() {
+    StopSequence(cycleSequence_);
+    state = State::Braking;
+    if (stations) stations->SpawnAsync(Station());
+    // Without a train to slow down, it stands at the site at once.
+    StoppedCallback();
+}
+
+engine::Sequence Game::BrakeWhenBiomeChanged() {
+    co_await engine::NextFrame{};
+    co_await engine::WaitSeconds{1.0f};
+    StartBrake();
+}
+
+void Game::StartBuild(bool skipClean) {
+    if (stations && stations->LoadEnd()) {
+        StartBuildInternal(skipClean);
+        return;
+    }
+    StopSequence(cycleSequence_);
+    cycleSequence_ = StartSequence(WaitForStationAsyncLoad(skipClean));
+}
+
+engine::Sequence Game::WaitForStationAsyncLoad(bool skipClean) {
+    Events::StationLoadLate(Station());
+    std::function<bool()> loaded = [this] { return stations && stations->LoadEnd(); };
+    co_await engine::WaitUntil{loaded};
+    StartBuildInternal(skipClean);
+}
+
+void Game::StartBuildInternal(bool skipClean) {
+    state = State::Building;
+    if (stations) stations->SpawnAsyncEnd();
+    if (Systems::WorkerManager* w = workers.get()) {
+        if (skipClean) w->SkipCleans();
+        w->StartBuild();
+    }
+    Events::BuildStart();
+}
+
+void Game::LeaveAfterClaimBuild() {
+    StopSequence(cycleSequence_);
+    cycleSequence_ = StartSequence(LeaveWhenClaimed());
+}
+
+engine::Sequence Game::LeaveWhenClaimed() {
+    // Without a HUD there is no claim popup: the station's reward is claimed at once.
+    ClaimStationAtOnce();
+    co_await engine::NextFrame{};
+    StartLeave();
+}
+
+void Game::ClaimStationAtOnce() {
+    Manager::GemIncome(UpgradeManager::GetRewardOfStation(Station()));
+    SaveState& s = SaveState::Instance();
+    s.level += 1;
+    s.buildingBlockCount = 0;
+    SaveState::SaveInstance();
+}
+
+void Game::StartLeave() {
+    state = State::Leaving;
+    ChangeBiome(Station());
+    // Without a train to accelerate, it is at full speed at once.
+    TrainRunCallback();
+}
+
+engine::Sequence Game::ShowWorldMapAfterLeave() {
+    co_await engine::WaitSeconds{afterClaimWorldMapDelay};
+    co_await engine::WaitSeconds{afterWorldMapShowClearDelay};
+}
+
+}  // namespace Tollerby

@@ -1,0 +1,238 @@
+#include "game/game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "building/package_spawner.hpp"
+#include "building/worker.hpp"
+#include "game/game_fixture.hpp"
+
+namespace Tollerby::game_test {
+namespace {
+
+using State = Game::State;
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+TEST_F(GameTest, FreshRecordStartsRunningAndBrakesAtTheFirstStation) {
+    ASSERT_TRUE(Boot());
+    // The scene has no stop button to press, so the run brakes at the first site at once.
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building; }, 120));
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->sceneObject().name(), "Meadow01");
+    EXPECT_EQ(Game::Station(), 0);
+    EXPECT_TRUE(game->workers->Building);
+}
+
+TEST_F(GameTest, ResumeCompletesTheSavedBlocksWithoutPaying) {
+    SavedRecord([](SaveState& s) {
+        s.buildingBlockCount = 37;
+        s.money = 500;
+    });
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(game->state, State::Building);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->DoneCount(), 37);
+    EXPECT_EQ(Manager::Money(), 500);
+    // The camera frames the station in the first building frame.
+    Frames(1);
+    EXPECT_TRUE(game->buildCamFocused);
+}
+
+TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
+    struct Case {
+        const char* name;
+        int32_t level;
+        int32_t blocks;
+        int32_t expectLevel;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"negative level", -4, 0, 0, "is negative"},
+        {"block count beyond the station", 0, 100000, 0, "is more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::log::Capture capture;
+        SavedRecord([&](SaveState& s) {
+            s.level = c.level;
+            s.buildingBlockCount = c.blocks;
+        });
+        ASSERT_TRUE(Boot());
+        EXPECT_EQ(Save().level, c.expectLevel);
+        EXPECT_EQ(capture.Matching(c.line).size(), 1u);
+        if (c.blocks > 0) {
+            // Every block is done at once but the one the first builder already carries.
+            ASSERT_NE(Current(), nullptr);
+            EXPECT_GE(Current()->DoneCount(), Current()->Count() - 1);
+            EXPECT_TRUE(RunUntil([&] { return Current()->IsDone(); }, 60 * 30));
+        }
+        world.scenes().UnloadScene("Game");
+        Frames(1);
+        SaveState::Transient(nullptr);
+    }
+}
+
+// ---- station index ----------------------------------------------------------------------------
+
+class TwelveStations final : public ICatalogueCounts {
+public:
+    int32_t StationLength() const override { return 12; }
+    int32_t TierCount() const override { return 1; }
+    int32_t BiomeCount() const override { return 3; }
+};
+
+TEST(GameStationIndex, ClampStationMapsEveryIntegerIntoTheTemplates) {
+    TwelveStations twelve;
+    UpgradeManager::SetCounts(&twelve);
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 11}, {12, 0}, {-13, 11}, {0, 0}, {11, 11}, {25, 1}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(Game::ClampStation(in), out) << in;
+    auto record = std::make_shared<SaveState>();
+    record->level = 12;
+    SaveState::Transient(record);
+    EXPECT_EQ(Game::Station(), 0);
+    SaveState::Transient(nullptr);
+    UpgradeManager::SetCounts(nullptr);
+}
+
+// ---- guards -----------------------------------------------------------------------------------
+
+TEST_F(GameTest, CallbacksOutsideTheirStateDoNothing) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building; }, 120));
+    const int32_t level = Save().level;
+    struct Case {
+        const char* name;
+        State in;
+        void (Game::*call)();
+    };
+    const Case cases[] = {
+        {"BrakeCallback in Building", State::Building, &Game::BrakeCallback},
+        {"BrakeCallback in Braking", State::Braking, &Game::BrakeCallback},
+        {"BrakeCallback in Leaving", State::Leaving, &Game::BrakeCallback},
+        {"SudoBrake in Braking", State::Braking, &Game::SudoBrake},
+        {"StoppedCallback in Running", State::Running, &Game::StoppedCallback},
+        {"StoppedCallback in Building", State::Building, &Game::StoppedCallback},
+        {"StoppedCallback in Leaving", State::Leaving, &Game::StoppedCallback},
+        {"BuildFinishedCallback in Running", State::Running, &Game::BuildFinishedCallback},
+        {"BuildFinishedCallback in Braking", State::Braking, &Game::BuildFinishedCallback},
+        {"BuildFinishedCallback in Leaving", State::Leaving, &Game::BuildFinishedCallback},
+        {"TrainRunCallback in Running", State::Running, &Game::TrainRunCallback},
+        {"TrainRunCallback in Braking", State::Braking, &Game::TrainRunCallback},
+        {"TrainRunCallback in Building", State::Building, &Game::TrainRunCallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->state = c.in;
+        (game->*c.call)();
+        Frames(3);
+        EXPECT_EQ(game->state, c.in);
+        EXPECT_EQ(Save().level, level);
+    }
+}
+
+// ---- the cycle --------------------------------------------------------------------------------
+
+TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    const int64_t gems = Manager::Gem();
+    game->workers->Skip(Current()->Count(), false, false, false);
+    ASSERT_TRUE(RunUntil([&] { return Save().level == 1; }, 60 * 60));
+    EXPECT_EQ(Manager::Gem(), gems + UpgradeManager::GetRewardOfStation(0));
+    EXPECT_EQ(Save().buildingBlockCount, 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return game->state == State::Building && Current() && Current()->DoneCount() == 0; }, 600));
+    EXPECT_EQ(Current()->sceneObject().name(), "Meadow02");
+}
+
+// ---- taps -------------------------------------------------------------------------------------
+
+TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    Frames(2);
+    const int done = Current()->DoneCount();
+    world.input().SetMousePosition({640, 360});
+    world.input().PressKey("space");
+    Frames(1);
+    EXPECT_EQ(Current()->DoneCount(), std::min(Current()->Count(), done + Game::kSpawnDirectlyBlocks));
+
+    game->state = State::Running;
+    const int before = Current()->DoneCount();
+    world.input().PressMouse(0);
+    Frames(1);
+    EXPECT_EQ(Current()->DoneCount(), before);
+}
+
+TEST_F(GameTest, TapSpeedBoostsRestartInsteadOfStacking) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    game->tabInteractType = Game::TabInteractType::SpeedBoost;
+    game->speedBoostDuration = 5.0f;
+    world.input().SetMousePosition({640, 360});
+    int peak = 0;
+    for (int tap = 0; tap < 3; ++tap) {
+        world.input().PressKey("space");
+        for (int f = 0; f < 60; ++f) {
+            Frames(1);
+            peak = std::max(peak, Manager::SpeedBoost.Count());
+            EXPECT_EQ(Manager::SpeedBoost.Count(), 2) << "tap " << tap << " frame " << f;
+        }
+    }
+    // The third tap came 1 s ago: its boost holds for 4 s more, then ends.
+    Seconds(3.9);
+    EXPECT_EQ(Manager::SpeedBoost.Count(), 2);
+    Seconds(0.2);
+    EXPECT_EQ(Manager::SpeedBoost.Count(), 1);
+    EXPECT_EQ(peak, 2);
+}
+
+// ---- offline earnings ---------------------------------------------------------------------------
+
+TEST_F(GameTest, OfflineEarningsAreDoubledAndCapped) {
+    struct Case {
+        int64_t away;
+        int64_t amount;
+    };
+    // Level 0 pays 1,500 an hour; under 15 minutes pays nothing; beyond 5 hours pays 5 hours.
+    const Case cases[] = {{3600, 3000}, {600, 0}, {30000, 15000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.away);
+        SavedRecord([](SaveState&) {}, c.away);
+        ASSERT_TRUE(Boot());
+        EXPECT_EQ(game->offlineEarnings, c.amount);
+        world.scenes().UnloadScene("Game");
+        Frames(1);
+        SaveState::Transient(nullptr);
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------------------
+
+TEST_F(GameTest, PeriodicSaveEveryTenSecondsAndOnPauseOnly) {
+    SavedRecord([](SaveState&) {});
+    ASSERT_TRUE(Boot());
+    const int atStart = store->saves;
+    Seconds(9.9);
+    EXPECT_EQ(store->saves, atStart);
+    Seconds(0.2);
+    EXPECT_EQ(store->saves, atStart + 1) << "the first periodic save comes at 10 s";
+    Seconds(10.0);
+    EXPECT_EQ(store->saves, atStart + 2);
+
+    const int beforePause = store->saves;
+    world.NotifyApplicationPause(true);
+    EXPECT_EQ(store->saves, beforePause + 1);
+    world.NotifyApplicationPause(true);
+    EXPECT_EQ(store->saves, beforePause + 1) << "a second pause notice saves nothing";
+    world.NotifyApplicationPause(false);
+    EXPECT_EQ(store->saves, beforePause + 1) << "resuming saves nothing";
+    world.NotifyApplicationQuit();
+    EXPECT_EQ(store->saves, beforePause + 2);
+}
+
+}  // namespace
+}  // namespace Tollerby::game_test
