@@ -48,8 +48,11 @@ int RunGame(const AppOptions& options) {
     engine::SetPreferences(engine::OpenDataFolder(folder));
     engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
     engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
+    // Only a player at the window gets a browser or mail program opened for them.
+    const bool openWithDesktop = !options.headless && options.screenshotPath.empty();
     const auto services =
-        engine::services::StartDesktopServices(folder.writable ? folder.path : std::string());
+        engine::services::StartDesktopServices(folder.writable ? folder.path : std::string(),
+                                               engine::services::DefaultSettingsPath(), openWithDesktop);
 
     Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
 

@@ -66,6 +66,8 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
     rc.timeoutSeconds = s.requestTimeoutSeconds;
     set_->remoteConfig = DesktopRemoteConfigService::Create(rc, fetchHttp_, dispatcher_, options_.clock);
     set_->attributionKey = s.attributionKey;
+    set_->os =
+        options_.openWithDesktop ? os::DesktopOs(options_.dataFolder) : os::RecordingOs(options_.dataFolder);
     if (uplink_) {
         std::weak_ptr<CollectorUplink> weak = uplink_;
         set_->perFrame = [weak](double now) {
@@ -74,9 +76,11 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
     }
 }
 
-ServiceSession::ServiceSession(const std::string& dataFolder, const std::string& settingsPath) {
+ServiceSession::ServiceSession(const std::string& dataFolder, const std::string& settingsPath,
+                               bool openWithDesktop) {
     DesktopServiceOptions options;
     options.dataFolder = dataFolder;
+    options.openWithDesktop = openWithDesktop;
     options.settings = LoadServiceSettings(settingsPath);
     services_ = DesktopServices::Create(std::move(options));
     InstallServices(services_->set());
@@ -87,8 +91,8 @@ ServiceSession::~ServiceSession() {
 }
 
 std::unique_ptr<ServiceSession> StartDesktopServices(const std::string& dataFolder,
-                                                     const std::string& settingsPath) {
-    return std::make_unique<ServiceSession>(dataFolder, settingsPath);
+                                                     const std::string& settingsPath, bool openWithDesktop) {
+    return std::make_unique<ServiceSession>(dataFolder, settingsPath, openWithDesktop);
 }
 
 }  // namespace engine::services

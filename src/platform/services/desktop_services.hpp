@@ -22,6 +22,7 @@ struct DesktopServiceOptions {
     std::string dataFolder;  // empty: nothing is written and the collector is not used
     ServiceSettings settings;
     std::shared_ptr<const IWallClock> clock;  // null: the system clock
+    bool openWithDesktop = false;             // links and mails start the desktop's opener; else recorded
 };
 
 class DesktopServices {
@@ -51,7 +52,7 @@ private:
 // not writable).
 class ServiceSession {
 public:
-    ServiceSession(const std::string& dataFolder, const std::string& settingsPath);
+    ServiceSession(const std::string& dataFolder, const std::string& settingsPath, bool openWithDesktop);
     ~ServiceSession();
     ServiceSession(const ServiceSession&) = delete;
     ServiceSession& operator=(const ServiceSession&) = delete;
@@ -61,7 +62,10 @@ private:
     std::shared_ptr<DesktopServices> services_;
 };
 
+// `openWithDesktop`: links and mails go to the desktop's opener (the windowed game); otherwise
+// they are only recorded (headless runs and screenshots never start a browser).
 std::unique_ptr<ServiceSession> StartDesktopServices(const std::string& dataFolder,
-                                                     const std::string& settingsPath = DefaultSettingsPath());
+                                                     const std::string& settingsPath = DefaultSettingsPath(),
+                                                     bool openWithDesktop = false);
 
 }  // namespace engine::services

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/os_services.hpp"
 #include "platform/services/analytics_services.hpp"
 #include "platform/services/main_thread_dispatcher.hpp"
 #include "platform/services/remote_config_service.hpp"
@@ -25,7 +26,8 @@ struct ServiceSet {
     std::shared_ptr<IDesignAnalyticsService> designAnalytics;
     std::shared_ptr<IAttributionService> attribution;
     std::shared_ptr<IRemoteConfigService> remoteConfig;
-    std::string attributionKey;  // from the settings; a secret, never logged
+    std::shared_ptr<os::OsServices> os;  // links, mails and the device report
+    std::string attributionKey;          // from the settings; a secret, never logged
     // Runs once per frame after the dispatcher has drained (the collector's uploads); may be empty.
     std::function<void(double realSeconds)> perFrame;
 
