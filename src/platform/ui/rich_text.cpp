@@ -13,9 +13,10 @@ struct Style {
     std::optional<float> absolute;
     std::optional<glm::vec4> color;
     bool bold = false;
+    std::string link;
 };
 
-enum class TagKind { None, Size, Color, Bold };
+enum class TagKind { None, Size, Color, Bold, Link };
 
 // Reads a tag starting at text[i] == '<'; returns its length or 0 when it is not a known tag.
 size_t ReadTag(const std::string& t, size_t i, TagKind& kind, bool& closing, std::string& value) {
@@ -33,6 +34,8 @@ size_t ReadTag(const std::string& t, size_t i, TagKind& kind, bool& closing, std
         kind = TagKind::Color;
     else if (name == "b")
         kind = TagKind::Bold;
+    else if (name == "link")
+        kind = TagKind::Link;
     else
         return 0;
     if (!closing && kind != TagKind::Bold && value.empty()) return 0;
@@ -65,6 +68,14 @@ bool ApplyOpen(TagKind kind, const std::string& value, Style& s) {
         case TagKind::Bold:
             s.bold = true;
             return true;
+        case TagKind::Link: {
+            std::string id = value;
+            if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
+                id = id.substr(1, id.size() - 2);
+            if (id.empty()) return false;
+            s.link = std::move(id);
+            return true;
+        }
         case TagKind::None:
             break;
     }
@@ -80,7 +91,7 @@ std::vector<TextSpan> ParseRichText(const std::string& text, bool richText) {
     std::string pending;
     auto flush = [&] {
         if (pending.empty()) return;
-        out.push_back({pending, cur.scale, cur.absolute, cur.color, cur.bold});
+        out.push_back({pending, cur.scale, cur.absolute, cur.color, cur.bold, cur.link});
         pending.clear();
     };
     for (size_t i = 0; i < text.size();) {

@@ -1,7 +1,8 @@
 #pragma once
 // Rich-text markup of labels: <size=130%> (relative) or <size=40> (canvas units), <color=#rrggbb>
-// or <color=#rrggbbaa>, <b>; each closed by </size>, </color>, </b>. Tags nest. Anything that
-// is not one of these tags stays as literal text.
+// or <color=#rrggbbaa>, <b>, and <link="id"> (or <link=id>) around text the player can click;
+// each closed by </size>, </color>, </b>, </link>. Tags nest (a link inside a link: the inner
+// one wins). Anything that is not one of these tags stays as literal text.
 
 #include <glm/vec4.hpp>
 #include <optional>
@@ -16,6 +17,7 @@ struct TextSpan {
     std::optional<float> absoluteSize;  // canvas units; wins over sizeScale
     std::optional<glm::vec4> color;     // none: the label's colour
     bool bold = false;
+    std::string link;  // the link id around this text; empty: none
 };
 
 std::vector<TextSpan> ParseRichText(const std::string& text, bool richText);

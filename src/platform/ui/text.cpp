@@ -43,6 +43,37 @@ glm::vec2 Text::preferredSize() {
     return layout_.size / ps;
 }
 
+std::string Text::LinkAt(glm::vec2 screenPoint) {
+    RectTransform* rt = rectTransform();
+    if (!rt) return {};
+    if (builtScale_ <= 0.0f) {
+        const Canvas* c = canvas();
+        Rebuild(c ? c->scaleFactor() : 1.0f);
+    } else {
+        Rebuild(builtScale_);
+    }
+    if (layout_.linkBoxes.empty()) return {};
+    const float ps = builtScale_ > 0.0f ? builtScale_ : 1.0f;
+    const glm::vec3 local = transform().InverseTransformPoint(glm::vec3(screenPoint, 0.0f));
+    // The same placement as Populate, run backwards: from the label's local space to pixels of
+    // the laid-out block (y down from its top-left corner).
+    const Rect r = rt->rect();
+    const int a = static_cast<int>(alignment);
+    const int col = a % 3, row = a / 3;
+    const float blockH = layout_.size.y / ps;
+    const float top = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + blockH) * 0.5f : r.y + blockH;
+    const float py = (top - local.y) * ps;
+    for (const LinkBox& box : layout_.linkBoxes) {
+        const float lineW = layout_.lineWidths[size_t(box.line)] / ps;
+        const float left = col == 0 ? r.x : col == 1 ? r.x + (r.width - lineW) * 0.5f : r.x + r.width - lineW;
+        const float px = (local.x - left) * ps;
+        if (px >= box.position.x && px < box.position.x + box.size.x && py >= box.position.y &&
+            py < box.position.y + box.size.y)
+            return layout_.links[size_t(box.link)];
+    }
+    return {};
+}
+
 void Text::Populate(UiDrawContext& ctx) {
     RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -40,6 +40,9 @@ public:
     void SetText(const std::string& t) { text = t; }
     // The laid-out block's size in canvas units (lays the text out if needed).
     glm::vec2 preferredSize();
+    // The id of the <link> under a screen point (see rich_text.hpp), or empty when the point is
+    // on no link. Lays the text out if needed, at the scale it was last drawn.
+    std::string LinkAt(glm::vec2 screenPoint);
     // The current label texture (for tests and tools); null before the first draw or when empty.
     const Image2D* texture() const { return layout_.texture.get(); }
 

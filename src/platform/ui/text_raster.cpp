@@ -142,6 +142,7 @@ struct Atom {
     glm::vec4 color{1.0f};
     int width = 0, ascent = 0, descent = 0;  // pixels; descent is positive below the baseline
     int wordId = -1;                         // atoms of one word break together
+    int link = -1;                           // index into TextLayout::links
 };
 
 void Measure(Atom& a, TTF_Font* emojiFont) {
@@ -250,6 +251,12 @@ bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& 
         TTF_Font* font = lib.Get(style.font, span.bold, int(std::lround(units * ps)));
         if (!font) continue;
         anyFont = true;
+        int link = -1;
+        if (!span.link.empty()) {
+            const auto it = std::find(out.links.begin(), out.links.end(), span.link);
+            link = int(it - out.links.begin());
+            if (it == out.links.end()) out.links.push_back(span.link);
+        }
         auto push = [&](std::string t, bool emoji, bool space, bool newline) {
             Atom a;
             a.text = std::move(t);
@@ -260,6 +267,7 @@ bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& 
             a.hasColor = span.color.has_value();
             if (span.color) a.color = *span.color;
             a.wordId = (space || newline) ? -1 : word;
+            a.link = link;
             Measure(a, emojiFont);
             atoms.push_back(std::move(a));
         };
@@ -364,6 +372,11 @@ bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& 
         const Line& l = lines[li];
         for (const Placed& p : l.items) {
             const Atom& a = atoms[p.atom];
+            if (a.link >= 0 && a.width > 0)
+                out.linkBoxes.push_back({{float(p.x), float(tops[li])},
+                                         {float(a.width), float(l.ascent + l.descent)},
+                                         int(li),
+                                         a.link});
             if (a.space || a.width <= 0) continue;
             const int top = tops[li] + (l.ascent - a.ascent);
             const int h = a.ascent + a.descent;

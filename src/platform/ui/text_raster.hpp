@@ -36,9 +36,19 @@ struct TextPiece {
     int line = 0;
 };
 
+// Where a link's text lies: one box per word or space of it, the full height of its line.
+struct LinkBox {
+    glm::vec2 position{0.0f};  // pixels from the block's top-left corner, y down
+    glm::vec2 size{0.0f};
+    int line = 0;
+    int link = 0;  // index into TextLayout::links
+};
+
 struct TextLayout {
     std::shared_ptr<Image2D> texture;  // null when there is nothing to draw
     std::vector<TextPiece> pieces;
+    std::vector<std::string> links;  // the ids of <link> tags, each once
+    std::vector<LinkBox> linkBoxes;
     std::vector<float> lineWidths;  // pixels
     glm::vec2 size{0.0f};           // pixels of the whole block
 };

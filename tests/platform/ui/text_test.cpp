@@ -49,6 +49,23 @@ TEST(RichText, SizeColourAndBoldTagsNestAndUnknownTagsStayText) {
     EXPECT_EQ(ParseRichText("<size=50>x", false)[0].text, "<size=50>x");
 }
 
+TEST(RichText, LinkTagsCarryTheirIdQuotedOrNot) {
+    const auto spans = ParseRichText(
+        "See <link=\"https://a.example/x\">the <b>terms</b></link> or "
+        "<link=help>help</link><link=\"\">y</link>",
+        true);
+    ASSERT_EQ(spans.size(), 6u);
+    EXPECT_EQ(spans[0].link, "");
+    EXPECT_EQ(spans[1].text, "the ");
+    EXPECT_EQ(spans[1].link, "https://a.example/x");
+    EXPECT_EQ(spans[2].link, "https://a.example/x");
+    EXPECT_TRUE(spans[2].bold);
+    EXPECT_EQ(spans[3].link, "");
+    EXPECT_EQ(spans[4].link, "help");
+    // An empty id is no link: the tag stays text.
+    EXPECT_EQ(spans[5].text, "<link=\"\">y</link>");
+}
+
 TEST(RichText, EmojiAreSeparateRunsWithTheirJoiners) {
     const auto runs =
         SplitEmojiRuns("Go \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD now \xE2\x9C\xA8", IsEmojiCodePoint);
@@ -58,6 +75,37 @@ TEST(RichText, EmojiAreSeparateRunsWithTheirJoiners) {
     EXPECT_EQ(runs[1].text.size(), 8u);  // thumbs up with its skin tone
     EXPECT_FALSE(runs[2].emoji);
     EXPECT_TRUE(runs[3].emoji);
+}
+
+TEST_F(TextTest, TheLinkUnderAPointIsFoundAcrossItsWordsAndSpaces) {
+    // The label's rectangle runs from (100, 100) to (500, 200) on the screen; text from its top left.
+    Text& t = AddText("Read <link=\"https://a.example/terms\">the terms</link> now");
+    t.fontSize = 24;
+    Draw();
+    // Walking along the first line: no link, then one run of the link (the space between its
+    // words included), then no link again.
+    auto walk = [&](float& firstX) {
+        std::vector<std::string> runs;
+        firstX = -1;
+        for (float x = 100; x < 500; x += 1) {
+            const std::string id = t.LinkAt({x, 188});
+            if (!id.empty() && firstX < 0) firstX = x;
+            if (runs.empty() || runs.back() != id) runs.push_back(id);
+        }
+        return runs;
+    };
+    float leftStart = 0, rightStart = 0;
+    EXPECT_EQ(walk(leftStart), (std::vector<std::string>{"", "https://a.example/terms", ""}));
+    // Below the line, and off the label, there is none.
+    EXPECT_EQ(t.LinkAt({200, 120}), "");
+    EXPECT_EQ(t.LinkAt({200, 400}), "");
+    // Right-aligned text takes its link along.
+    t.alignment = Text::Alignment::UpperRight;
+    EXPECT_EQ(walk(rightStart), (std::vector<std::string>{"", "https://a.example/terms", ""}));
+    EXPECT_GT(rightStart, leftStart + 100);
+    t.text = "<link=end>far right</link>";
+    EXPECT_EQ(t.LinkAt({495, 188}), "end");
+    EXPECT_EQ(t.LinkAt({105, 188}), "");
 }
 
 TEST_F(TextTest, ALabelIsRasterisedOnlyWhenItChanges) {
