@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -11,6 +13,8 @@
 #include "economy/save_state.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/recording_backend.hpp"
+#include "platform/content/json.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -439,6 +443,47 @@ TEST_F(AudioClipLibraryTest, ButtonSoundComponentAddsTheClickAndRemovesItself) {
     button.onClick.Invoke();
     button.onClick.Invoke();  // never throttled
     EXPECT_EQ(PlaysOf("14 UI_Button"), 2);
+}
+
+// The game's own library (the base scene's authored banks): every effect and music it can be
+// asked for is in a bank, and every bank entry is a shipped clip.
+TEST(AudioClipLibraryContent, EveryNameItPlaysIsInItsBanksAndShipped) {
+    engine::audio::Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
+    engine::log::Capture capture;
+    engine::World world;
+    std::ifstream in(std::filesystem::path(engine::DefaultContentDir()) / "Scenes" / "GameWithLoad.json");
+    const engine::Json scene = engine::Json::parse(in, nullptr, false);
+    const engine::Json* authored = nullptr;
+    for (const engine::Json& object : scene["objects"])
+        if (object.contains("components"))
+            for (const engine::Json& component : object["components"])
+                if (component.value("type", "") == "AudioClipLibrary") authored = &component;
+    ASSERT_NE(authored, nullptr);
+    auto object = world.CreateDetached("AudioClipLibrary");
+    auto& lib = object->AddComponent<AudioClipLibrary>();
+    lib.bgm = (*authored)["bgm"];
+    lib.coins = (*authored)["coins"];
+    lib.clips = (*authored)["clips"];
+    lib.clipsSmall = (*authored)["clipsSmall"];
+    lib.clipsLoopFade = (*authored)["clipsLoopFade"];
+    world.Attach(std::move(object), nullptr);
+    EXPECT_GE(lib.coins.size(), 4u);
+    for (int32_t i = 0; i < AudioClipLibrary::kSFXTypeCount; ++i) {
+        const std::string& name = lib.sfxDic.at(SFX(i));
+        const auto& banks = {lib.clips, lib.clipsSmall, lib.clipsLoopFade};
+        EXPECT_TRUE(std::any_of(banks.begin(), banks.end(), [&](const auto& bank) {
+            return std::ranges::count(bank, name) == 1;
+        })) << name;
+    }
+    for (const auto& [type, name] : lib.bgmDic) EXPECT_EQ(std::ranges::count(lib.clips, name), 1) << name;
+    for (const auto* bank : {&lib.coins, &lib.clips, &lib.clipsSmall, &lib.clipsLoopFade})
+        for (const std::string& name : *bank)
+            EXPECT_NE(engine::audio::Audio::LoadClip(engine::DefaultContentDir(), name)->data, nullptr)
+                << name;
+    EXPECT_EQ(capture.CountErrors(), 0u);
+    world.Destroy(&lib.sceneObject());
+    world.Frame(kFrame);
+    engine::audio::Audio::SetBackend(nullptr);
 }
 
 }  // namespace

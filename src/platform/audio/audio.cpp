@@ -2,6 +2,7 @@
 #include <map>
 
 #include "platform/audio/audio_backend.hpp"
+#include "platform/audio/recording_backend.hpp"
 #include "platform/audio/sdl_mixer_backend.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
@@ -22,8 +23,17 @@ AudioState& State() {
 
 IAudioBackend& Audio::Backend() {
     AudioState& s = State();
-    if (!s.backend) s.backend = std::make_unique<SdlMixerBackend>();
+    if (!s.backend) UseDevice(std::make_unique<SdlMixerBackend>());
     return *s.backend;
+}
+
+void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
+    // A mixer that could not open has said why; the recording backend then keeps the timing
+    // (a clip's length, whether it still plays) the same as with sound.
+    if (mixer && mixer->isOpen())
+        SetBackend(std::move(mixer));
+    else
+        SetBackend(std::make_unique<RecordingAudioBackend>());
 }
 
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {

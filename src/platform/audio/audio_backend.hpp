@@ -24,6 +24,8 @@ struct AudioClip {
 
 using VoiceId = uint64_t;  // 0: no voice
 
+class SdlMixerBackend;
+
 class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
@@ -42,10 +44,13 @@ public:
 // The process's sound: the backend in use, the clip cache and the global pause.
 class Audio {
 public:
-    // The backend in use; the SDL2_mixer one is opened on first use unless another was set.
+    // The backend in use; the SDL2_mixer one is opened on first use unless another was set
+    // (see UseDevice).
     static IAudioBackend& Backend();
     // Replaces the backend (tests install a recording one); forgets every loaded clip.
     static void SetBackend(std::unique_ptr<IAudioBackend> backend);
+    // Plays through the mixer when it opened, else through a recording backend.
+    static void UseDevice(std::unique_ptr<SdlMixerBackend> mixer);
 
     // The clip "Name" from <content>/Sounds/Name.wav (or .ogg). A missing or unreadable file
     // gives one developer error line and a silent clip.

@@ -1,5 +1,6 @@
 #include "platform/audio/recording_backend.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -39,19 +40,48 @@ bool WavLength(const std::string& file, double& length) {
     length = double(dataSize) / double(byteRate);
     return true;
 }
+
+// The length of an Ogg Vorbis file: the sample rate from the identification header on its
+// first page, the sample count from the granule position of its last page.
+bool OggLength(const std::string& file, double& length) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (size < 64) return false;
+    const auto readAt = [&](std::streamoff from, std::streamoff count) {
+        std::string bytes(size_t(count), '\0');
+        in.seekg(from);
+        in.read(bytes.data(), count);
+        return bytes;
+    };
+    const std::string head = readAt(0, std::min<std::streamoff>(size, 4096));
+    const size_t id = head.find("\x01vorbis");
+    if (head.compare(0, 4, "OggS") != 0 || id == std::string::npos || id + 16 > head.size()) return false;
+    const uint32_t rate = Le32(reinterpret_cast<const unsigned char*>(head.data() + id + 12));
+    const std::streamoff tailFrom = std::max<std::streamoff>(0, size - 65536);
+    const std::string tail = readAt(tailFrom, size - tailFrom);
+    const size_t last = tail.rfind("OggS");
+    if (rate == 0 || last == std::string::npos || last + 14 > tail.size()) return false;
+    const auto* g = reinterpret_cast<const unsigned char*>(tail.data() + last + 6);
+    const uint64_t granule = uint64_t(Le32(g)) | uint64_t(Le32(g + 4)) << 32;
+    length = double(granule) / double(rate);
+    return true;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
 }  // namespace
 
 std::shared_ptr<ClipData> RecordingAudioBackend::Load(const std::string& file, double& length,
                                                       std::string& error) {
     length = 0.0;
-    const bool wav = file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0;
-    if (wav && !WavLength(file, length)) {
-        error = "not a WAV file";
-        return nullptr;
-    }
-    if (!wav && !std::ifstream(file).good()) {
-        error = "cannot open";
-        return nullptr;
+    if (EndsWith(file, ".wav")) {
+        if (!WavLength(file, length)) return error = "not a WAV file", nullptr;
+    } else if (EndsWith(file, ".ogg")) {
+        if (!OggLength(file, length)) return error = "not an Ogg Vorbis file", nullptr;
+    } else if (!std::ifstream(file).good()) {
+        return error = "cannot open", nullptr;
     }
     return std::make_shared<RecordedClip>();
 }

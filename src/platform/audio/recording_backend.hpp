@@ -1,8 +1,8 @@
 #pragma once
 // A backend that plays nothing and remembers everything: which clip played, when, at what
 // volume, looped or not, and when voices stopped, changed volume or were paused. A voice ends
-// after its clip's length of unpaused time (never, when looped). Reads WAV files for their
-// length; other formats load with length 0.
+// after its clip's length of unpaused time (never, when looped). Reads WAV and Ogg Vorbis files
+// for their length (without decoding them); other formats load with length 0.
 
 #include <string>
 #include <vector>

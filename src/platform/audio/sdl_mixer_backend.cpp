@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "platform/core/log.hpp"
 
@@ -29,24 +31,31 @@ bool TryOpen() {
 }
 }  // namespace
 
-SdlMixerBackend::SdlMixerBackend() {
-    open_ = Open();
+SdlMixerBackend::SdlMixerBackend(const char* fallbackDriver) {
+    open_ = Open(fallbackDriver);
 }
 
-bool SdlMixerBackend::Open() {
+bool SdlMixerBackend::Open(const char* fallbackDriver) {
     if (!TryOpen()) {
-        log::Warn("no sound device could be opened ({}); using the silent dummy audio driver",
-                  SDL_GetError());
+        const std::string deviceError = SDL_GetError();
         // Overrides SDL_AUDIODRIVER too, which may name the driver that just failed.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!TryOpen()) {
-            log::Error("the dummy audio driver failed too ({}); the game stays silent", SDL_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallbackDriver, SDL_HINT_OVERRIDE);
+        const bool opened = TryOpen();
+        const std::string fallbackError = opened ? "" : SDL_GetError();
+        // The next mixer opened in this process tries the configured driver again.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) {
+            log::Error(
+                "no sound device could be opened ({}), nor the silent {} driver ({}); sounds are timed "
+                "but not heard",
+                deviceError, fallbackDriver, fallbackError);
             return false;
         }
+        log::Warn("no sound device could be opened ({}); using the silent {} audio driver", deviceError,
+                  fallbackDriver);
     }
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels_);
-    bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format)) / 8;
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format_)) / 8;
     owner_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
     return true;
 }
@@ -79,6 +88,28 @@ std::shared_ptr<ClipData> SdlMixerBackend::Load(const std::string& file, double&
     const double bytesPerSecond = double(frequency_) * channels_ * bytesPerSample_;
     length = bytesPerSecond > 0 ? double(chunk->alen) / bytesPerSecond : 0.0;
     return data;
+}
+
+float SdlMixerBackend::PeakOf(const AudioClip& clip) const {
+    const auto* data = dynamic_cast<const MixChunkData*>(clip.data.get());
+    if (!data || !data->chunk) return 0.0f;
+    // A decoded chunk holds the device's format.
+    const Uint8* bytes = data->chunk->abuf;
+    float peak = 0.0f;
+    if (format_ == AUDIO_S16SYS) {
+        for (Uint32 i = 0; i + 1 < data->chunk->alen; i += 2) {
+            int16_t v;
+            std::memcpy(&v, bytes + i, 2);
+            peak = std::max(peak, std::abs(float(v)) / 32768.0f);
+        }
+    } else if (format_ == AUDIO_F32SYS) {
+        for (Uint32 i = 0; i + 3 < data->chunk->alen; i += 4) {
+            float v;
+            std::memcpy(&v, bytes + i, 4);
+            peak = std::max(peak, std::abs(v));
+        }
+    }
+    return peak;
 }
 
 int SdlMixerBackend::ChannelOf(VoiceId voice) const {

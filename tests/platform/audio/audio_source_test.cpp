@@ -149,5 +149,28 @@ TEST_F(AudioTest, TheMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_FALSE(m->IsPlaying(1, 0.0));
 }
 
+TEST_F(AudioTest, WithoutAnyDriverTheGameSaysSoOnceAndKeepsTimingSounds) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    log::Capture capture;
+    Audio::UseDevice(std::make_unique<SdlMixerBackend>("no_such_fallback_either"));
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    EXPECT_STREQ(Audio::Backend().name(), "recording");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].text.find("no sound device could be opened"), std::string::npos);
+    source->clip = "1 Train";
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Run(2.1);
+    EXPECT_FALSE(source->isPlaying());
+    // The fallback driver is not left forced on whoever opens the mixer next.
+    auto mixer = std::make_unique<SdlMixerBackend>();
+    EXPECT_TRUE(mixer->isOpen());
+}
+
 }  // namespace
 }  // namespace engine::audio
