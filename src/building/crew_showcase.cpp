@@ -12,6 +12,7 @@
 #include "journey/station_manager.hpp"
 #include "journey/train_anchors.hpp"
 #include "platform/core/log.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace Tollerby::BuildHelper {
 
@@ -48,6 +49,19 @@ void CrewShowcase::Start() {
     const float share = std::clamp(builtShare, 0.0f, 1.0f);
     w->Skip(static_cast<int32_t>(std::floor(static_cast<float>(site->Count()) * share)), false, false, false);
     w->StartBuild();
+    StartSequence(ShowHud());
+}
+
+engine::Sequence CrewShowcase::ShowHud() {
+    // The HUD registers when it starts, in the same frame as this director or the next one.
+    co_await engine::NextFrame{};
+    UiManager* ui = Game::Instance ? Game::Instance->ui.get() : nullptr;
+    Systems::WorkerManager* w = workers.get();
+    const Systems::Station* site = w ? w->station() : nullptr;
+    if (!ui || !site) co_return;
+    ui->SetStopButtonVisible(false);
+    ui->SetInGameUiVisible(true);
+    ui->SetBuildProgress(site->DoneCount(), site->Count());
 }
 
 void CrewShowcase::OnDestroy() {

@@ -45,6 +45,10 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
+
+private:
+    // Shows the build's HUD (when the scene has one) once it has started.
+    engine::Sequence ShowHud();
 };
 
 }  // namespace Tollerby::BuildHelper

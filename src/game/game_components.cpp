@@ -18,6 +18,7 @@
 #include "platform/gfx/gfx_components.hpp"
 #include "platform/ui/ui_components.hpp"
 #include "services/services_components.hpp"
+#include "ui/ui_components.hpp"
 
 namespace Tollerby {
 
@@ -60,6 +61,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterBuildingComponents(registry);
     RegisterCrewComponents(registry);
     RegisterJourneyComponents(registry);
+    RegisterHudComponents(registry);
 }
 
 }  // namespace Tollerby

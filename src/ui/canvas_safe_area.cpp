@@ -1,0 +1,65 @@
+#include "ui/canvas_safe_area.hpp"
+
+#include <cmath>
+
+#include "platform/core/scene_object.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace Tollerby::Ui {
+
+using engine::ui::Screen;
+
+glm::vec2 CanvasSafeArea::offset_{0.0f};
+
+CanvasSafeArea::Orientation CanvasSafeArea::ScreenOrientation() {
+    return Screen::height() > Screen::width() ? Orientation::Portrait : Orientation::Landscape;
+}
+
+void CanvasSafeArea::Awake() {
+    canvas_.Reset(sceneObject().GetComponent<engine::ui::Canvas>());
+    lastOrientation = ScreenOrientation();
+    lastSafeArea = Screen::safeArea();
+    ApplySafeArea();
+}
+
+void CanvasSafeArea::Update() {
+    if (simulate) return;
+    if (ScreenOrientation() != lastOrientation) OrientationChanged();
+    if (Screen::safeArea() != lastSafeArea || offset_ != lastOffset) SafeAreaChanged();
+}
+
+void CanvasSafeArea::OrientationChanged() {
+    lastOrientation = ScreenOrientation();
+    ApplySafeArea();
+}
+
+void CanvasSafeArea::SafeAreaChanged() {
+    lastSafeArea = Screen::safeArea();
+    lastOffset = offset_;
+    ApplySafeArea();
+}
+
+void CanvasSafeArea::ApplySafeArea() {
+    // The canvas covers the whole screen, in pixels.
+    SetSafeArea({0.0f, 0.0f, float(Screen::width()), float(Screen::height())}, Screen::safeArea(),
+                lastOffset);
+}
+
+void CanvasSafeArea::Simulate(const glm::vec4& pixelRect, const glm::vec4& safeArea) {
+    simulate = true;
+    SetSafeArea(pixelRect, safeArea, lastOffset);
+}
+
+void CanvasSafeArea::SetSafeArea(const glm::vec4& pixelRect, const glm::vec4& safeArea, glm::vec2 offset) {
+    if (std::isnan(safeArea.x) || std::isnan(safeArea.y)) return;
+    engine::ui::RectTransform* rect = safeRect.get();
+    if (!rect || pixelRect.z <= 0.0f || pixelRect.w <= 0.0f) return;
+    const glm::vec2 size(pixelRect.z, pixelRect.w);
+    const glm::vec2 lowerLeft = glm::vec2(safeArea.x, safeArea.y) + offset;
+    const glm::vec2 upperRight = glm::vec2(safeArea.x + safeArea.z, safeArea.y + safeArea.w);
+    rect->SetAnchors(lowerLeft / size, upperRight / size);
+}
+
+}  // namespace Tollerby::Ui

@@ -1,0 +1,307 @@
+#include "ui/ui_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "building/crew_links.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+#include "ui/appear_ui.hpp"
+#include "ui/floating_ui.hpp"
+#include "ui/hud_fixture.hpp"
+#include "ui/package_status.hpp"
+#include "ui/popup.hpp"
+#include "ui/upgrade_button.hpp"
+
+namespace Tollerby {
+namespace {
+
+// A popup that notes the order in which popups were shown.
+class RecordingPopup : public Ui::Popup {
+public:
+    std::vector<std::string>* shown = nullptr;
+    void Show() override {
+        if (shown) shown->push_back(sceneObject().name());
+        Ui::Popup::Show();
+    }
+};
+
+class BuildingCycle : public Systems::IBuildCycle {
+public:
+    bool building = false;
+    void BuildStarted() override {}
+    void BuildDoneCallback() override {}
+    void BuildFinishedCallback() override {}
+    bool IsBuildingState() const override { return building; }
+};
+
+class UiManagerTest : public testing::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        ui = &canvasObject->AddComponent<UiManager>();
+        ui->canvas.Reset(canvasRect);
+    }
+    void TearDown() override {
+        Systems::CrewLinks::cycle.Reset();
+        HudTest::TearDown();
+    }
+
+    // Three markers on a progress bar.
+    void AddMarkers() {
+        for (int i = 0; i < 3; ++i) ui->progressRewards.emplace_back(&AddUi("Marker" + std::to_string(i)));
+    }
+    std::string MarkersShown() const {
+        std::string s;
+        for (const auto& m : ui->progressRewards) s += m->activeSelf() ? '1' : '0';
+        return s;
+    }
+    RecordingPopup& AddPopup(const std::string& name) {
+        auto& p = AddUi(name).AddComponent<RecordingPopup>();
+        p.shown = &shownPopups;
+        p.sceneObject().SetActive(false);
+        return p;
+    }
+
+    UiManager* ui = nullptr;
+    std::vector<std::string> shownPopups;
+};
+
+// ---- build progress ---------------------------------------------------------------------------
+
+struct ProgressCase {
+    const char* name;
+    int32_t max;
+    std::vector<int32_t> reports;
+    size_t quarterLines;       // "progression" lines logged
+    const char* markersAtEnd;  // 1 shown, 0 hidden
+};
+
+class BuildProgressTest : public UiManagerTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(BuildProgressTest, QuarterPointsFireOnlyWhenACountLandsOnThem) {
+    const ProgressCase& c = GetParam();
+    AddMarkers();
+    engine::log::Capture log;
+    for (int32_t n : c.reports) ui->SetBuildProgress(n, c.max);
+    EXPECT_EQ(log.Matching("progression: ").size(), c.quarterLines);
+    EXPECT_EQ(MarkersShown(), c.markersAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stations, BuildProgressTest,
+    ::testing::Values(
+        // max 10: the quarter ratio uses 8, so 2, 4 and 6 blocks fire; at 10, r = 1.25.
+        ProgressCase{"TenBlocksOneByOne", 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3, "000"},
+        ProgressCase{"TenBlocksHalfway", 10, {0, 1, 2, 3, 4, 5}, 2, "001"},
+        ProgressCase{"FewerThanFourBlocksHaveNoQuarter", 3, {0, 1, 2, 3}, 0, "000"},
+        ProgressCase{"NothingBuiltShowsEveryMarker", 3, {0}, 0, "111"},
+        ProgressCase{"ASkipOverAQuarterPaysNothing", 20, {3, 7}, 0, "011"},
+        ProgressCase{"ASkipOntoAQuarterPays", 20, {3, 10}, 1, "001"},
+        ProgressCase{"TheSameCountTwiceFiresTwice", 20, {5, 5}, 2, "011"}),
+    [](const ::testing::TestParamInfo<ProgressCase>& p) { return std::string(p.param.name); });
+
+TEST_F(UiManagerTest, TheBarAndTextFollowTheCount) {
+    auto& fill = AddUi("Fill").AddComponent<engine::ui::Slider>();
+    auto& text = AddUi("Text").AddComponent<engine::ui::Text>();
+    ui->buildProgressFill.Reset(&fill);
+    ui->buildProgressText.Reset(&text);
+    ui->buildProgressFormat = "{0} of {1}";
+    ui->SetBuildProgress(3, 12);
+    EXPECT_FLOAT_EQ(fill.value(), 0.25f);
+    EXPECT_EQ(text.text, "3 of 12");
+    EXPECT_FLOAT_EQ(UiManager::QuarterRatio(2, 10), 0.25f);
+    EXPECT_FALSE(std::isfinite(UiManager::QuarterRatio(2, 3)));
+}
+
+// ---- wagon unlocks and tabs ---------------------------------------------------------------------
+
+struct UnlockCase {
+    const char* name;
+    int32_t level;
+    bool labShownBefore, workshopShownBefore;
+    std::vector<std::string> opened;
+    int32_t lockIndex;
+};
+
+class WagonUnlockTest : public UiManagerTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(WagonUnlockTest, EachPopupOpensOnceAtItsLevel) {
+    const UnlockCase& c = GetParam();
+    ui->labUnlock.Reset(&AddPopup("Lab"));
+    ui->workshopUnlock.Reset(&AddPopup("Workshop"));
+    save->level = c.level;
+    save->labUnlockPopupShown = c.labShownBefore;
+    save->workshopUnlockPopupShown = c.workshopShownBefore;
+    ui->LoadUpgrades();
+    EXPECT_EQ(shownPopups, c.opened);
+    EXPECT_EQ(UiManager::LockIndex(), c.lockIndex);
+    shownPopups.clear();
+    ui->LoadUpgrades();
+    EXPECT_TRUE(shownPopups.empty()) << "never twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, WagonUnlockTest,
+    ::testing::Values(UnlockCase{"LevelZero", 0, false, false, {}, 1},
+                      UnlockCase{"LevelOneOpensTheLab", 1, false, false, {"Lab"}, 2},
+                      UnlockCase{"LevelFourOpensTheWorkshop", 4, true, false, {"Workshop"}, 3},
+                      UnlockCase{
+                          "AnOldSaveAtFourOpensBothLabFirst", 6, false, false, {"Lab", "Workshop"}, 3}),
+    [](const ::testing::TestParamInfo<UnlockCase>& p) { return std::string(p.param.name); });
+
+TEST_F(UiManagerTest, TheLockPageCountsTheLevelsStillMissing) {
+    EXPECT_EQ(UiManager::MissingLevels(1, 0), 1) << "lab tab at level 0";
+    EXPECT_EQ(UiManager::MissingLevels(2, 1), 3) << "workshop tab at level 1";
+    EXPECT_EQ(UiManager::MissingLevels(0, 7), -1) << "the first tab is always open";
+    auto& text = AddUi("LockText").AddComponent<engine::ui::Text>();
+    ui->inGameLockPageText.Reset(&text);
+    ui->lockPageFormat = "{0} more levels";
+    ui->UpdateTab();
+    EXPECT_EQ(text.text, "-1 more levels");
+}
+
+// ---- visibility ---------------------------------------------------------------------------------
+
+TEST_F(UiManagerTest, TheChangeTrainButtonShowsOnlyWhileBuilding) {
+    BuildingCycle cycle;
+    Systems::CrewLinks::cycle.Set(&cycle);
+    auto& change = AddUi("ChangeTrain").AddComponent<engine::ui::Button>();
+    ui->changeTrainBtn.Reset(&change);
+    for (bool building : {false, true}) {
+        cycle.building = building;
+        ui->SetInGameUiVisible(true);
+        EXPECT_EQ(change.sceneObject().activeSelf(), building);
+        ui->SetInGameUiVisible(false);
+        EXPECT_FALSE(change.sceneObject().activeSelf());
+    }
+}
+
+TEST_F(UiManagerTest, TheStopButtonWithoutHideSeekIsSwitchedPlainly) {
+    auto& stop = AddUi("Stop").AddComponent<engine::ui::Button>();
+    ui->stopBtn.Reset(&stop);
+    ui->SetStopButtonVisible(false);
+    EXPECT_FALSE(stop.sceneObject().activeSelf());
+    ui->SetStopButtonVisible(true);
+    EXPECT_TRUE(stop.sceneObject().activeSelf());
+}
+
+// ---- purchases ----------------------------------------------------------------------------------
+
+struct PurchaseCase {
+    const char* name;
+    bool isGold;
+    int32_t level, maxLevel;
+    int64_t price, wallet;
+    bool bought;
+    int64_t walletAfter;
+};
+
+class PurchaseTest : public UiManagerTest, public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(PurchaseTest, APurchaseSpendsTheRightWalletOrChangesNothing) {
+    const PurchaseCase& c = GetParam();
+    auto& button = AddUi("Buy").AddComponent<Ui::UpgradeButton>();
+    button.isGold = c.isGold;
+    button.level = c.level;
+    button.maxLevel = c.maxLevel;
+    button.SetPrice(c.price);
+    (c.isGold ? save->money : save->gem) = c.wallet;
+    (c.isGold ? save->gem : save->money) = 77;
+    EXPECT_EQ(ui->TryUpgrade(InGameUpgradeKind::WorkerCount, button), c.bought);
+    EXPECT_EQ(c.isGold ? save->money : save->gem, c.walletAfter);
+    EXPECT_EQ(c.isGold ? save->gem : save->money, 77) << "the other wallet is untouched";
+    EXPECT_EQ(save->inGameUpgrades[InGameUpgradeKind::WorkerCount], c.bought ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wallets, PurchaseTest,
+    ::testing::Values(PurchaseCase{"ExactWalletLeavesZero", true, 0, 3, 500, 500, true, 0},
+                      PurchaseCase{"OneShort", true, 0, 3, 500, 499, false, 499},
+                      PurchaseCase{"PaidInCrystals", false, 0, 3, 40, 100, true, 60},
+                      PurchaseCase{"Maxed", true, 3, 3, 10, 1000, false, 1000},
+                      PurchaseCase{"Locked", true, 0, -1, 10, 1000, false, 1000},
+                      PurchaseCase{"NegativePriceRefused", true, 0, 3, -10, 5, false, 5}),
+    [](const ::testing::TestParamInfo<PurchaseCase>& p) { return std::string(p.param.name); });
+
+TEST_F(UiManagerTest, EveryPurchasePathRaisesItsOwnLevel) {
+    auto& button = AddUi("Buy").AddComponent<Ui::UpgradeButton>();
+    button.maxLevel = 10;
+    button.SetPrice(1);
+    save->money = 100;
+    EXPECT_TRUE(ui->TryUpgrade(UpgradeKind::UnitIncome, button));
+    EXPECT_TRUE(ui->TryUpgrade(SupporterKind::WorkerDog, button));
+    EXPECT_TRUE(ui->TryUpgradeSup(SupporterKind::MedivacDrone, button));
+    ui->AddSupporter(SupporterKind::WorkerDog);
+    EXPECT_EQ(save->upgrades[UpgradeKind::UnitIncome], 1);
+    EXPECT_EQ(save->supportersCount[SupporterKind::WorkerDog], 2);
+    EXPECT_EQ(save->supportersUpgrade[SupporterKind::MedivacDrone], 1);
+    EXPECT_EQ(save->money, 97) << "the free supporter costs nothing";
+}
+
+// ---- the package indicator ----------------------------------------------------------------------
+
+struct IndicatorCase {
+    const char* name;
+    glm::vec3 viewport;
+    glm::vec2 expected;
+};
+
+class IndicatorTest : public ::testing::TestWithParam<IndicatorCase> {};
+
+TEST_P(IndicatorTest, FollowsTheTrainAndStaysInsideTheCanvas) {
+    const IndicatorCase& c = GetParam();
+    const glm::vec2 at = UiManager::IndicatorPosition(c.viewport, {1280.0f, 720.0f}, {200.0f, 100.0f});
+    EXPECT_FLOAT_EQ(at.x, c.expected.x);
+    EXPECT_FLOAT_EQ(at.y, c.expected.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pivots, IndicatorTest,
+    ::testing::Values(IndicatorCase{"Centre", {0.5f, 0.5f, 10.0f}, {0.0f, 0.0f}},
+                      IndicatorCase{"Inside", {0.75f, 0.25f, 10.0f}, {320.0f, -180.0f}},
+                      IndicatorCase{"OffTheRight", {1.8f, 0.5f, 10.0f}, {540.0f, 0.0f}},
+                      IndicatorCase{"OffTheBottomLeft", {-2.0f, -0.3f, 10.0f}, {-540.0f, -310.0f}}),
+    [](const ::testing::TestParamInfo<IndicatorCase>& p) { return std::string(p.param.name); });
+
+// ---- a HUD missing its parts --------------------------------------------------------------------
+
+TEST_F(UiManagerTest, AMissingFieldIsNamedOnceAndWhatNeedsItIsSkipped) {
+    engine::log::Capture log;
+    Frames(2);
+    EXPECT_EQ(log.Matching("the HUD has no floatMoneyTemplate").size(), 1u);
+    EXPECT_EQ(log.Matching("the HUD has no buildProgressFill").size(), 1u);
+    EXPECT_EQ(Game::Instance->ui.get(), ui);
+    ui->SetBuildProgress(2, 8);
+    ui->SetPackageStatus(1, 5);
+    ui->SetInGameUiVisible(true);
+    ui->SetStopButtonVisible(true);
+    ui->ShowRateUsPopup();
+    ui->LoadUpgrades();
+    // Without a coin to fly the money still arrives.
+    ui->SpawnMoney({1.0f, 2.0f, 3.0f}, 40);
+    ui->SpawnGemAtScreen({10.0f, 10.0f}, 3);
+    EXPECT_EQ(save->money, 40);
+    EXPECT_EQ(save->gem, 3);
+    Frames(2);
+    EXPECT_EQ(log.Matching("the HUD has no").size(), 19u) << "every field but the canvas, at the start only";
+}
+
+TEST_F(UiManagerTest, TheVipGiftPaysOnceADay) {
+    auto& gift = AddUi("Vip");
+    gift.SetActive(false);
+    ui->vipCrystalBtn.Reset(&gift);
+    save->InitVipCrystalLastGetTime();
+    ui->CheckVipCrystal();
+    ASSERT_TRUE(gift.activeSelf());
+    ui->TryGetVipCrystal();
+    ui->TryGetVipCrystal();
+    EXPECT_EQ(save->gem, 1000);
+    EXPECT_FALSE(gift.activeSelf());
+}
+
+}  // namespace
+}  // namespace Tollerby
