@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "game/autoplay.hpp"
 #include "game/game_components.hpp"
 #include "journey/station_preview.hpp"
 #include "platform/app/data_folder.hpp"
 #include "platform/app/frame_driver.hpp"
+#include "platform/app/quit_signal.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -14,6 +16,7 @@
 #include "platform/notify/file_notification_service.hpp"
 #include "platform/services/desktop_services.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/window/sdl_controller_haptics.hpp"
 #include "platform/window/windowed_run.hpp"
 
 namespace {
@@ -61,6 +64,8 @@ int RunGame(const AppOptions& options) {
     worldOptions.contentDir = options.contentDir;
     engine::World world(worldOptions);
 
+    if (!options.headless && options.screenshotPath.empty())
+        world.SetHaptics(std::make_shared<engine::SdlControllerHaptics>());
     if (options.headless) {
         const int64_t start = options.startUnixSeconds >= 0 ? options.startUnixSeconds * 1000
                                                             : engine::SystemWallClock().UnixMilliseconds();
@@ -75,9 +80,18 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
 
+    if (options.autoplay) {
+        engine::SceneObject& player = world.CreateObject("Autoplay");
+        // Only the window pumps events (and clears last frame's presses).
+        player.AddComponent<Tollerby::Autoplay>().clearsInput =
+            options.headless || !options.screenshotPath.empty();
+    }
+
     engine::FrameDriver driver(world);
     if (options.headless) {
-        driver.RunFrames(options.frames >= 0 ? options.frames : 600);
+        // A terminated headless run still quits through the ordinary path below, and saves.
+        engine::InstallQuitSignalHandlers();
+        driver.RunUntil(engine::QuitSignalled, options.frames >= 0 ? options.frames : 600);
     } else if (const int code = engine::RunWindowed(world, driver,
                                                     {options.frames, options.screenshotPath, folder.path})) {
         return code;

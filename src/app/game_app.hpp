@@ -11,6 +11,7 @@ struct AppOptions {
     int64_t startUnixSeconds = -1;
     std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
     int previewStation = -1;     // set: show this station complete instead of the game
+    bool autoplay = false;       // the game plays itself and prints a line per station
     // The base scene to start; developer scenes (CrewShowcase) serve look checks.
     std::string scene = "GameWithLoad";
 };

@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     cli.add_option("--preview-station", options.previewStation,
                    "Show station N complete and framed, for authoring (window, or --screenshot)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself like a patient player and prints a line per finished station");
     CLI11_PARSE(cli, argc, argv);
     return RunGame(options);
 }

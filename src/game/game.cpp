@@ -218,6 +218,7 @@ void Game::SelectTrain(int32_t trainLevel) {
 
 void Game::Haptic() {
     if (SaveState::Instance().MuteVibrate) return;
+    world().haptics().LightImpact();
 }
 
 }  // namespace Tollerby

@@ -49,7 +49,6 @@ class BiomeManager;
 class TrainManager;
 class RvManager;
 class DecoSpawner;
-class IHapticsSink;
 
 class Game : public engine::Component, public Systems::IBuildCycle {
 public:

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "audio/audio_clip_library.hpp"
 #include "building/station.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
@@ -117,6 +118,8 @@ void Game::StartBuildInternal(bool skipClean) {
 void Game::LeaveAfterClaimBuild() {
     StopSequence(cycleSequence_);
     cycleSequence_ = StartSequence(LeaveWhenClaimed());
+    if (auto* sound = Common::AudioClipLibrary::Instance())
+        sound->PlaySFX(Common::AudioClipLibrary::SFXType::StageClear, true);
 }
 
 engine::Sequence Game::LeaveWhenClaimed() {

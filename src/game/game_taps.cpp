@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/audio_clip_library.hpp"
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
 #include "building/worker_manager.hpp"
@@ -70,6 +71,8 @@ void Game::TabInteract() {
             break;
     }
     Haptic();
+    if (auto* sound = Common::AudioClipLibrary::Instance())
+        sound->PlaySFX(Common::AudioClipLibrary::SFXType::Tap, false);
 }
 
 void Game::StartTapSpeedBoost() {

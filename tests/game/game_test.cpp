@@ -167,6 +167,22 @@ TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
     EXPECT_EQ(Current()->DoneCount(), before);
 }
 
+TEST_F(GameTest, ATapPulsesOnceUnlessVibrationIsMuted) {
+    auto haptics = std::make_shared<engine::RecordingHaptics>();
+    world.SetHaptics(haptics);
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    world.input().SetMousePosition({640, 360});
+    world.input().PressKey("space");
+    Frames(1);
+    EXPECT_EQ(haptics->pulses, 1);
+    EXPECT_NE(world.Find("TouchEffect"), nullptr) << "the tap shows its effect";
+    Save().MuteVibrate = true;
+    world.input().PressKey("space");
+    Frames(1);
+    EXPECT_EQ(haptics->pulses, 1);
+}
+
 TEST_F(GameTest, TapSpeedBoostsRestartInsteadOfStacking) {
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));

@@ -22,6 +22,7 @@ World::World() : World(Options{}) {}
 World::World(Options options)
     : random_(options.seed),
       clock_(std::make_shared<SystemWallClock>()),
+      haptics_(std::make_shared<NullHaptics>()),
       sequencer_(std::make_unique<Sequencer>(time_)) {
     Scene& main = CreateScene("Main");
     activeScene_ = &main;
@@ -52,6 +53,10 @@ World::~World() {
 
 void World::SetClock(std::shared_ptr<IWallClock> clock) {
     if (clock) clock_ = std::move(clock);
+}
+
+void World::SetHaptics(std::shared_ptr<IHaptics> haptics) {
+    haptics_ = haptics ? std::move(haptics) : std::make_shared<NullHaptics>();
 }
 
 // ---- scenes --------------------------------------------------------------------------------------

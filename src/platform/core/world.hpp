@@ -24,6 +24,7 @@
 #include "platform/core/sequencer.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/wall_clock.hpp"
+#include "platform/haptics/haptics.hpp"
 #include "platform/input/input_state.hpp"
 
 namespace engine {
@@ -61,6 +62,9 @@ public:
     // The wall clock; the system clock unless a driver or test sets another.
     const IWallClock& clock() const { return *clock_; }
     void SetClock(std::shared_ptr<IWallClock> clock);
+    // Haptic pulses; nothing unless the host sets a service.
+    IHaptics& haptics() const { return *haptics_; }
+    void SetHaptics(std::shared_ptr<IHaptics> haptics);
 
     // ---- scenes ------------------------------------------------------------------------------
     Scene& CreateScene(const std::string& name);
@@ -133,6 +137,7 @@ private:
     Time time_;
     Random random_;
     std::shared_ptr<IWallClock> clock_;
+    std::shared_ptr<IHaptics> haptics_;
     InputState input_;
     std::unique_ptr<Sequencer> sequencer_;
     std::vector<std::unique_ptr<Scene>> scenes_;

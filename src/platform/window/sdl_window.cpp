@@ -111,11 +111,21 @@ bool SdlWindow::PumpEvents(World& world) {
                     case SDL_WINDOWEVENT_RESIZED:
                         UpdateDrawableSize();
                         break;
+                    // Losing focus or being minimised pauses the app (the game saves);
+                    // coming back resumes it.
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                         focused_ = true;
+                        world.NotifyApplicationPause(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         focused_ = false;
+                        world.NotifyApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        world.NotifyApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        world.NotifyApplicationPause(false);
                         break;
                     default:
                         break;

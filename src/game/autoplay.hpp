@@ -1,0 +1,46 @@
+#pragma once
+// Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
+// the stop button when the train runs, taps the site now and then while the crew builds, and
+// prints one line per finished station:
+//
+//   "station done: level 3, station 2, 41.3 s, money 5210, crystals 150"
+//
+// (the level reached, the index of the station finished, the game seconds from the end of
+// the previous station, the balances). Taps go through the world's input as the space key at
+// the middle of the screen, so they take the player's path.
+//
+// Main thread only. The input hook runs in the frame's Input phase.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/component.hpp"
+
+namespace Tollerby {
+
+class Autoplay : public engine::Component {
+public:
+    // Game seconds between taps on the site.
+    float tapInterval = 0.5f;
+    // Headless runs have no event pump to clear last frame's presses; the autoplay does it.
+    bool clearsInput = true;
+    // Where the lines go; stdout when not set.
+    std::function<void(const std::string&)> report;
+
+    int32_t finishedStations = 0;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void Drive(engine::World& world);
+    int hookId_ = 0;
+    double nextTap_ = 0.0;
+    int32_t lastLevel_ = -1;
+    double stationStart_ = 0.0;
+};
+
+}  // namespace Tollerby

@@ -1,0 +1,22 @@
+#include "platform/app/quit_signal.hpp"
+
+#include <csignal>
+
+namespace engine {
+namespace {
+volatile std::sig_atomic_t quitSignalled = 0;
+void OnQuitSignal(int) {
+    quitSignalled = 1;
+}
+}  // namespace
+
+void InstallQuitSignalHandlers() {
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGINT, OnQuitSignal);
+}
+
+bool QuitSignalled() {
+    return quitSignalled != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The whole game from the start-up loader on, played by the autoplay headless with a fixed
+// frame time, seed and clock: stations in a row, and a run killed midway and started again on
+// the same saved game.
+
+#include "game/autoplay.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.hpp"
+#include "platform/core/random.hpp"
+
+namespace Tollerby::game_test {
+namespace {
+
+// One run of the game on a given store: a world of its own, booted from the loader scene.
+class GameRun {
+public:
+    explicit GameRun(std::shared_ptr<engine::IPreferenceStore> store) {
+        engine::SetPreferences(std::move(store));
+        SaveState::Transient(nullptr);
+        Manager::IncomeBoost = {};
+        Manager::SpeedBoost = {};
+        world = std::make_unique<engine::World>(engine::World::Options{11, ""});
+        world->SetClock(std::make_shared<FrameClock>(*world));
+        ok = world->scenes().LoadScene("GameWithLoad", /*additive=*/false) != nullptr;
+        autoplay = &world->CreateObject("Autoplay").AddComponent<Autoplay>();
+        autoplay->report = [this](const std::string& line) { lines.push_back(line); };
+    }
+    ~GameRun() {
+        world.reset();
+        SaveState::Transient(nullptr);
+        engine::SetPreferences(nullptr);
+    }
+
+    void Frame() { world->Frame(kFrame); }
+    template <class F>
+    bool RunUntil(F done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    std::unique_ptr<engine::World> world;
+    Autoplay* autoplay = nullptr;
+    std::vector<std::string> lines;
+    bool ok = false;
+};
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::log::SetConsoleOutput(false);
+        RegisterGameComponents(engine::ComponentRegistry::Global());
+    }
+    void TearDown() override {
+        Manager::IncomeBoost = {};
+        Manager::SpeedBoost = {};
+        UpgradeManager::ClearTables();
+    }
+    std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
+};
+
+TEST_F(AutoplayTest, SixteenStationsInARowWrapToTheFirstTemplate) {
+    GameRun run(store);
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.RunUntil([&] { return run.autoplay->finishedStations >= 16; }, 60 * 60 * 30));
+    EXPECT_EQ(SaveState::Instance().level, 16);
+    ASSERT_EQ(run.lines.size(), 16u);
+    const int n = Game::StationCount();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(run.lines[static_cast<size_t>(i)]);
+        EXPECT_NE(run.lines[static_cast<size_t>(i)].find("station done: level " + std::to_string(i + 1) +
+                                                         ", station " + std::to_string(i % n) + ","),
+                  std::string::npos);
+    }
+    // Every claim paid its crystals and was written.
+    EXPECT_GT(Manager::Gem(), 0);
+    const std::string stored = store->GetString(std::string(SaveState::SaveKey), "");
+    EXPECT_EQ(SaveState::FromStoredText(stored).level, 16);
+}
+
+TEST_F(AutoplayTest, AKilledRunResumesTheHalfBuiltStationLosingAtMostTenSeconds) {
+    // Where the live game stood, frame by frame, until the kill.
+    struct Progress {
+        double time;
+        int32_t level;
+        int32_t blocks;
+    };
+    std::vector<Progress> history;
+    engine::Random pick(2024);
+    const int killFrame = 60 * 60 + static_cast<int>(pick.Range(0, 60 * 60));
+    {
+        GameRun run(store);
+        ASSERT_TRUE(run.ok);
+        for (int f = 0; f < killFrame; ++f) {
+            run.Frame();
+            const SaveState& s = SaveState::Instance();
+            history.push_back({run.world->time().time, s.level, s.buildingBlockCount});
+        }
+        // Killed: no pause, no quit, nothing written beyond what the store already holds.
+    }
+    const SaveState stored = SaveState::FromStoredText(store->GetString(std::string(SaveState::SaveKey), ""));
+    const double killTime = history.back().time;
+    double storedAt = -1.0;
+    for (const Progress& p : history)
+        if (p.level == stored.level && p.blocks == stored.buildingBlockCount) storedAt = p.time;
+    ASSERT_GE(storedAt, 0.0) << "the stored progress was never the live one";
+    EXPECT_GE(storedAt, killTime - Game::kSaveInterval - kFrame) << "killed at " << killTime;
+
+    GameRun again(store);
+    ASSERT_TRUE(again.ok);
+    ASSERT_TRUE(again.RunUntil([] { return Game::IsFullyLoading; }, 120));
+    Game* game = Game::Instance;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(SaveState::Instance().level, stored.level);
+    if (stored.buildingBlockCount > 0) {
+        EXPECT_EQ(game->state, Game::State::Building);
+        ASSERT_TRUE(game->stations && game->stations->current);
+        EXPECT_EQ(game->stations->current->DoneCount(), stored.buildingBlockCount);
+    }
+}
+
+}  // namespace
+}  // namespace Tollerby::game_test
