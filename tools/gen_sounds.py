@@ -521,7 +521,7 @@ def render_music(name, s):
         dry += wet * track["wet"] * 2.5
     stereo = np.stack([left, right], axis=1)
     # A soft ceiling on the sum, then the level (set in finish()).
-    stereo = np.tanh(stereo * 0.9)
+    stereo = np.tanh(stereo * 0.6)
     return stereo
 
 
