@@ -58,7 +58,8 @@ void Game::TrainRunCallback() {
 
 void Game::ChangeBiome(int32_t station) {
     // The scenery follows the biome of the station index once a biome manager takes part.
-    (void)station;
+    // The music follows it now: each biome has its own, cross-faded in by the sound library.
+    Common::AudioClipLibrary::PlayBiomeBgm(UpgradeManager::GetBiomeIndex(this, station));
 }
 
 void Game::StartRun() {

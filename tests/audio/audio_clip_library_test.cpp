@@ -11,10 +11,14 @@
 
 #include "audio/button_sound_component.hpp"
 #include "economy/save_state.hpp"
+#include "economy/upgrade_manager.hpp"
+#include "game/game_components.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/recording_backend.hpp"
+#include "platform/content/component_registry.hpp"
 #include "platform/content/json.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/content/scene_loader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -483,6 +487,37 @@ TEST(AudioClipLibraryContent, EveryNameItPlaysIsInItsBanksAndShipped) {
     EXPECT_EQ(capture.CountErrors(), 0u);
     world.Destroy(&lib.sceneObject());
     world.Frame(kFrame);
+    engine::audio::Audio::SetBackend(nullptr);
+}
+
+// The game booted from its loader scene: the loading music plays first, and once the game has
+// set the biome of the first station, that biome's music has cross-faded in.
+TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
+    auto owned = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* rec = owned.get();
+    engine::audio::Audio::SetBackend(std::move(owned));
+    engine::SetPreferences(std::make_shared<engine::MemoryPreferenceStore>());
+    Tollerby::SaveState::Transient(nullptr);
+    AudioClipLibrary::NextBgmType = Bgm::None;
+    Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
+    {
+        engine::World world(engine::World::Options{11, ""});
+        ASSERT_NE(world.scenes().LoadScene("GameWithLoad", /*additive=*/false), nullptr);
+        for (int i = 0; i < 600; ++i) world.Frame(kFrame);
+        const AudioClipLibrary* lib = AudioClipLibrary::Instance();
+        ASSERT_NE(lib, nullptr);
+        EXPECT_EQ(lib->CurrentBgmType, Bgm::Grass);
+        EXPECT_EQ(lib->sourceBgm()->clip, "loop_grass");
+        EXPECT_FLOAT_EQ(lib->sourceBgm()->volume, 0.75f);
+        EXPECT_TRUE(lib->sourceBgm()->isPlaying());
+        std::vector<std::string> music;
+        for (const auto& e : rec->plays())
+            if (e.clip.starts_with("loop_")) music.push_back(e.clip);
+        EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass"}));
+    }
+    Tollerby::SaveState::Transient(nullptr);
+    Tollerby::UpgradeManager::ClearTables();
+    engine::SetPreferences(nullptr);
     engine::audio::Audio::SetBackend(nullptr);
 }
 
