@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -10,6 +11,12 @@
 #include "journey/station_manager.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "ui/popup.hpp"
+#include "ui/popup_button.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace Tollerby {
 
@@ -24,8 +31,15 @@ void Autoplay::OnDestroy() {
 void Autoplay::Drive(engine::World& w) {
     engine::InputState& input = w.input();
     if (clearsInput) input.BeginFrame();
+    if (releasePending_) {
+        input.SetMousePosition(pressedAt_);
+        input.ReleaseMouse(0);
+        releasePending_ = false;
+        return;
+    }
     Game* game = Game::Instance;
     if (!game || !Game::IsFullyLoading) return;
+    if (ClickOpenPopup(w)) return;
     if (game->state == Game::State::Running) game->BrakeCallback();
     if (game->state != Game::State::Building || !game->stations || !game->stations->current) return;
     if (w.time().time < nextTap_) return;
@@ -35,6 +49,36 @@ void Autoplay::Drive(engine::World& w) {
         middle = {camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f};
     input.SetMousePosition(middle);
     input.PressKey("space");
+}
+
+bool Autoplay::ClickOpenPopup(engine::World& w) {
+    const Game* game = Game::Instance;
+    const UiManager* hud = game ? game->ui.get() : nullptr;
+    if (!hud) return false;
+    const engine::Ref<Ui::Popup>* popups[] = {&hud->labUnlock, &hud->workshopUnlock, &hud->RateUsPopup};
+    for (const engine::Ref<Ui::Popup>* ref : popups) {
+        const Ui::Popup* popup = ref->get();
+        if (!popup || !popup->isOpen()) continue;
+        if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().time;
+        if (w.time().time - popupSeenAt_ < popupReadSeconds) return true;
+        std::vector<Ui::PopupButton*> buttons;
+        popup->sceneObject().GetComponentsInChildren(buttons);
+        for (Ui::PopupButton* b : buttons) {
+            if (b->show) continue;
+            const auto* rect = b->sceneObject().GetComponent<engine::ui::RectTransform>();
+            if (!rect) continue;
+            engine::ui::Canvas::LayoutAll(w);
+            const auto c = rect->GetWorldCorners();
+            pressedAt_ = glm::vec2(c[0] + c[1] + c[2] + c[3]) * 0.25f;
+            w.input().SetMousePosition(pressedAt_);
+            w.input().PressMouse(0);
+            releasePending_ = true;
+            popupSeenAt_ = -1.0;
+            return true;
+        }
+    }
+    popupSeenAt_ = -1.0;
+    return false;
 }
 
 void Autoplay::Update() {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
-// the stop button when the train runs, taps the site now and then while the crew builds, and
-// prints one line per finished station:
+// the stop button when the train runs, taps the site now and then while the crew builds,
+// closes every popup that opens (clicking its button, as a player would), and prints one line
+// per finished station:
 //
 //   "station done: level 3, station 2, 41.3 s, money 5210, crystals 150"
 //
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -23,6 +25,8 @@ class Autoplay : public engine::Component {
 public:
     // Game seconds between taps on the site.
     float tapInterval = 0.5f;
+    // Game seconds a popup stays open before the autoplay reads it and closes it.
+    float popupReadSeconds = 0.6f;
     // Headless runs have no event pump to clear last frame's presses; the autoplay does it.
     bool clearsInput = true;
     // Where the lines go; stdout when not set.
@@ -37,7 +41,13 @@ protected:
 
 private:
     void Drive(engine::World& world);
+    // Presses the mouse on the closing button of an open popup; false when none is open.
+    bool ClickOpenPopup(engine::World& world);
     int hookId_ = 0;
+    // A press waiting for its release in the next frame.
+    bool releasePending_ = false;
+    glm::vec2 pressedAt_{0.0f};
+    double popupSeenAt_ = -1.0;
     double nextTap_ = 0.0;
     int32_t lastLevel_ = -1;
     double stationStart_ = 0.0;

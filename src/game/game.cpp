@@ -15,6 +15,8 @@
 #include "journey/train_anchors.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "ui/appear_ui.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace Tollerby {
 
@@ -79,6 +81,7 @@ engine::Sequence Game::WaitFullyLoading() {
         {"stations (StationManager)", [this] { return static_cast<bool>(stations); }},
         {"the train at the site (siteTrain)", [this] { return static_cast<bool>(siteTrain); }},
         {"workers (WorkerManager)", [this] { return static_cast<bool>(workers); }},
+        {"ui (UiManager)", [this] { return static_cast<bool>(ui); }},
     };
     for (const Wait& wait : waits) {
         const double since = world().time().unscaledTime;
@@ -115,11 +118,15 @@ void Game::LazyInitialize() {
 
     if (s.buildingBlockCount <= 0) {
         StartRun();
+        // The in-game panels wait hidden, without their clip, until the first build.
+        if (Ui::AppearUi* panel = ui->inGame.get()) panel->SetVisibleImmediate(false);
         return;
     }
 
     // Resume: the player left during a build; that many blocks of this station were done.
     LoadUpgrades();
+    if (Ui::AppearUi* panel = ui->inGame.get()) panel->SetVisibleImmediate(true);
+    ui->SetStopButtonVisible(false);
     stations->Spawn(Station());
     Systems::Station* site = stations->asyncResult.get();
     if (site && s.buildingBlockCount > site->Count()) {
@@ -157,9 +164,10 @@ void Game::PayOfflineEarnings() {
 }
 
 engine::Sequence Game::BeginShowOfflinePopup(int64_t amount) {
-    // The HUD shows the amount and pays it on claim; it has not joined the game yet.
     std::function<bool()> hudHere = [this] { return static_cast<bool>(ui); };
-    co_await engine::WaitUntil{hudHere};
+    if (!ui) co_await engine::WaitUntil{hudHere};
+    // The HUD's offline popup shows the amount and pays it on claim; a HUD without one shows
+    // and pays nothing.
     (void)amount;
 }
 
@@ -173,7 +181,7 @@ engine::Sequence Game::PeriodicSave() {
 engine::Sequence Game::VipCrystalCheck() {
     for (;;) {
         co_await engine::WaitSeconds{kVipCheckInterval};
-        // The daily VIP gift button lives on the HUD, which checks the date itself.
+        if (UiManager* hud = ui.get()) hud->CheckVipCrystal();
     }
 }
 
@@ -208,8 +216,10 @@ void Game::LoadUpgrades() {
                                                      s.inGameUpgrades.Get(InGameUpgradeKind::WorkerSpeed));
         w->SetSpeed(std::max(speed - 0.3f * static_cast<float>(Station()), 6.0f));
         w->ApplyCrewUpgrades();
-        if (Systems::PackageSpawner* deposit = w->packages.get()) deposit->LoadUpgrades();
     }
+    if (UiManager* hud = ui.get()) hud->LoadUpgrades();
+    if (Systems::WorkerManager* w = workers.get())
+        if (Systems::PackageSpawner* deposit = w->packages.get()) deposit->LoadUpgrades();
 }
 
 void Game::SelectTrain(int32_t trainLevel) {

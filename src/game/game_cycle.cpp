@@ -18,6 +18,8 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "services/events.hpp"
+#include "ui/appear_ui.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace Tollerby {
 
@@ -72,13 +74,14 @@ engine::Sequence Game::RunWhenBiomeChanged() {
     co_await engine::NextFrame{};
     LoadUpgrades();
     state = State::Running;
-    // Without a HUD there is no stop button to press: the train brakes at the next site at once.
+    // The stop button does not reach the game yet: the train brakes at the next site at once.
     StartBrake();
 }
 
 void Game::StartBrake() {
     StopSequence(cycleSequence_);
     state = State::Braking;
+    if (UiManager* hud = ui.get()) hud->SetStopButtonVisible(false);
     if (stations) stations->SpawnAsync(Station());
     // Without a train to slow down, it stands at the site at once.
     StoppedCallback();
@@ -113,6 +116,11 @@ void Game::StartBuildInternal(bool skipClean) {
         if (skipClean) w->SkipCleans();
         w->StartBuild();
     }
+    if (UiManager* hud = ui.get()) {
+        hud->SetInGameUiVisible(true);
+        hud->UpdateTab();
+        hud->UpdateProgRewardIcon();
+    }
     Events::BuildStart();
 }
 
@@ -124,9 +132,16 @@ void Game::LeaveAfterClaimBuild() {
 }
 
 engine::Sequence Game::LeaveWhenClaimed() {
-    // Without a HUD there is no claim popup: the station's reward is claimed at once.
+    if (UiManager* hud = ui.get()) hud->SetInGameUiVisible(false);
+    // The build-progress bar plays its disappear clip first.
+    std::function<bool()> barLeaving = [this] {
+        const UiManager* hud = ui.get();
+        const Ui::AppearUi* bar = hud ? hud->buildProgress.get() : nullptr;
+        return bar && bar->isDisappearing();
+    };
+    co_await engine::WaitWhile{barLeaving};
+    // The HUD has no claim popup yet: the station's reward is claimed at once.
     ClaimStationAtOnce();
-    co_await engine::NextFrame{};
     StartLeave();
 }
 
@@ -141,6 +156,9 @@ void Game::ClaimStationAtOnce() {
 void Game::StartLeave() {
     state = State::Leaving;
     ChangeBiome(Station());
+    // After the first template, and each time the level wraps round to it again.
+    if (Station() == 1)
+        if (UiManager* hud = ui.get()) hud->ShowRateUsPopup();
     // Without a train to accelerate, it is at full speed at once.
     TrainRunCallback();
 }

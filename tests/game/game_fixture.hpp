@@ -108,9 +108,10 @@ protected:
         store->saves = 0;
     }
 
-    // Loads the game scene; true once the game has started (every registration seen).
+    // Loads the game and HUD scenes; true once the game has started (every registration seen).
     bool Boot(int frameLimit = 30) {
         if (!world.scenes().LoadScene("Game", /*additive=*/false)) return false;
+        if (!world.scenes().LoadScene("Ui", /*additive=*/true)) return false;
         game = Game::Instance;
         return RunUntil([] { return Game::IsFullyLoading; }, frameLimit);
     }

@@ -70,6 +70,7 @@ TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
             EXPECT_TRUE(RunUntil([&] { return Current()->IsDone(); }, 60 * 30));
         }
         world.scenes().UnloadScene("Game");
+        world.scenes().UnloadScene("Ui");
         Frames(1);
         SaveState::Transient(nullptr);
     }
@@ -221,6 +222,7 @@ TEST_F(GameTest, OfflineEarningsAreDoubledAndCapped) {
         ASSERT_TRUE(Boot());
         EXPECT_EQ(game->offlineEarnings, c.amount);
         world.scenes().UnloadScene("Game");
+        world.scenes().UnloadScene("Ui");
         Frames(1);
         SaveState::Transient(nullptr);
     }
