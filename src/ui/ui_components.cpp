@@ -18,6 +18,7 @@
 #include "ui/popup_button.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/upgrade_button.hpp"
+#include "ui/world_map_popup.hpp"
 
 namespace Tollerby {
 
@@ -72,6 +73,7 @@ void RegisterManager(engine::ComponentRegistry& r) {
         .Field("floatGemTemplate", &UiManager::floatGemTemplate)
         .Field("floatGemRoot", &UiManager::floatGemRoot)
         .Field("floatGemDest", &UiManager::floatGemDest)
+        .Field("worldMap", &UiManager::worldMap)
         .Field("RateUsPopup", &UiManager::RateUsPopup)
         .Field("settingPopup", &UiManager::settingPopup)
         .Field("vipCrystalBtn", &UiManager::vipCrystalBtn);
@@ -96,6 +98,7 @@ void RegisterHudPieces(engine::ComponentRegistry& r) {
         .Field("format", &Ui::PackageStatus::format)
         .Field("emptyFormat", &Ui::PackageStatus::emptyFormat)
         .Field("levelUpClip", &Ui::PackageStatus::levelUpClip);
+    r.Register<Ui::UpgradeButton>("UpgradeButton").Field("isGold", &Ui::UpgradeButton::isGold);
     auto money = r.Register<Ui::FloatingMoney>("FloatingMoney");
     FlightFields(money);
     auto gem = r.Register<Ui::FloatingGem>("FloatingGem");

@@ -1,7 +1,6 @@
 #pragma once
 // Where sound goes: the SDL2_mixer device, or a recording for tests. One backend serves the
-// whole process (the sound device is process-wide). Main thread only, but for Load, which a
-// preload runs on a worker thread while the main thread plays.
+// whole process (the sound device is process-wide). Main thread only.
 //
 // Times passed in are the world's unscaled seconds, so a recording says when things played.
 
@@ -31,8 +30,7 @@ class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
     virtual const char* name() const = 0;
-    // Decodes a WAV or OGG file; null with a reason when it cannot. Safe on a worker thread
-    // while the main thread plays and loads.
+    // Decodes a WAV or OGG file; null with a reason when it cannot.
     virtual std::shared_ptr<ClipData> Load(const std::string& file, double& length, std::string& error) = 0;
     // Starts a voice; 0 when nothing can play. Volume is 0..1.
     virtual VoiceId Play(const AudioClip& clip, float volume, bool loop, double now) = 0;
@@ -57,11 +55,6 @@ public:
     // The clip "Name" from <content>/Sounds/Name.wav (or .ogg). A missing or unreadable file
     // gives one developer error line and a silent clip.
     static std::shared_ptr<const AudioClip> LoadClip(const std::string& contentDir, const std::string& name);
-    // Starts decoding the clip on a worker thread, so that the LoadClip which needs it (for a
-    // long piece of music, a fraction of a second later) does not hold up a frame; that
-    // LoadClip waits for the decode if it is not done, so what plays when stays the same.
-    // Does nothing for a clip loaded or on its way.
-    static void PreloadClip(const std::string& contentDir, const std::string& name);
 
     static void SetPaused(bool paused, double now);
     static bool paused();

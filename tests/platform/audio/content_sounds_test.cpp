@@ -80,9 +80,6 @@ TEST_F(ContentSounds, EveryClipDecodesThroughTheMixerToASoundOfItsLength) {
     ASSERT_TRUE(mixer->isOpen());
     Audio::SetBackend(std::move(owned));
     log::Capture capture;
-    // The music as the game loads it, decoded on a worker thread; the effects on this one.
-    for (const ShippedClip& c : clips)
-        if (c.name.starts_with("loop_")) Audio::PreloadClip(DefaultContentDir(), c.name);
     for (const ShippedClip& c : clips) {
         SCOPED_TRACE(c.name);
         const auto clip = Audio::LoadClip(DefaultContentDir(), c.name);
