@@ -1,5 +1,7 @@
 #include "game/game.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "journey/train_anchors.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ui/text.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -78,10 +81,10 @@ engine::Sequence Game::WaitFullyLoading() {
     };
     const Wait waits[] = {
         {"Game", [] { return Instance != nullptr; }},
-        {"stations (StationManager)", [this] { return static_cast<bool>(stations); }},
-        {"the train at the site (siteTrain)", [this] { return static_cast<bool>(siteTrain); }},
-        {"workers (WorkerManager)", [this] { return static_cast<bool>(workers); }},
-        {"ui (UiManager)", [this] { return static_cast<bool>(ui); }},
+        {"the station list (StationManager)", [this] { return static_cast<bool>(stations); }},
+        {"the train (Game.siteTrain)", [this] { return static_cast<bool>(siteTrain); }},
+        {"the crew (WorkerManager)", [this] { return static_cast<bool>(workers); }},
+        {"the HUD (UiManager)", [this] { return static_cast<bool>(ui); }},
     };
     for (const Wait& wait : waits) {
         const double since = world().time().unscaledTime;
@@ -91,6 +94,7 @@ engine::Sequence Game::WaitFullyLoading() {
             if (!named && world().time().unscaledTime - since >= kMissingManagerSeconds) {
                 named = true;
                 engine::log::Error("Game: the game could not start: {} never registered", wait.name);
+                ShowStartFailure(wait.name);
             }
             return false;
         };
@@ -104,6 +108,15 @@ engine::Sequence Game::WaitFullyLoading() {
     StartSequence(PeriodicSave());
     StartSequence(VipCrystalCheck());
     LazyInitialize();
+}
+
+void Game::ShowStartFailure(const std::string& missing) {
+    engine::ui::Text* reason = startFailureReason.get();
+    if (!reason) return;
+    reason->SetText(fmt::format("Missing from the game: {}. Please reinstall it.", missing));
+    engine::SceneObject* screen = &reason->sceneObject();
+    while (screen->parent()) screen = screen->parent();
+    screen->SetActive(true);
 }
 
 void Game::LazyInitialize() {

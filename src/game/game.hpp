@@ -32,6 +32,9 @@ namespace engine {
 class Camera;
 struct Ray;
 }  // namespace engine
+namespace engine::ui {
+class Text;
+}
 
 namespace Tollerby {
 
@@ -107,6 +110,8 @@ public:
     float afterWorldMapShowClearDelay = 0.5f;
     // The train standing at the site while the scene has no train manager to bring one.
     engine::Ref<Systems::TrainAnchors> siteTrain;
+    // The line of the start-failure screen that names what is missing; the screen is its root.
+    engine::Ref<engine::ui::Text> startFailureReason;
 
     // ---- run-time ----------------------------------------------------------------------------
     engine::SequenceHandle tapSpeedBoostSequence;
@@ -172,6 +177,7 @@ private:
     engine::Sequence PeriodicSave();
     engine::Sequence VipCrystalCheck();
     void AttachDepositToTrain();
+    void ShowStartFailure(const std::string& missing);
 
     // ---- the cycle (game_cycle.cpp) ----------------------------------------------------------
     void ChangeBiome(int32_t station);

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/gfx/gfx_components.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/ui/ui_components.hpp"
 #include "services/services_components.hpp"
 #include "ui/outer_ui_components.hpp"
@@ -34,7 +35,8 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
         .Field("leaveBiomeTransitionDelay", &Game::leaveBiomeTransitionDelay)
         .Field("afterClaimWorldMapDelay", &Game::afterClaimWorldMapDelay)
         .Field("afterWorldMapShowClearDelay", &Game::afterWorldMapShowClearDelay)
-        .Field("siteTrain", &Game::siteTrain);
+        .Field("siteTrain", &Game::siteTrain)
+        .Field("startFailureReason", &Game::startFailureReason);
     r.Register<AsyncSceneLoading>("AsyncSceneLoading")
         .Field("SceneNames", &AsyncSceneLoading::SceneNames)
         .Field("logToConsole", &AsyncSceneLoading::logToConsole)

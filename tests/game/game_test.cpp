@@ -76,6 +76,22 @@ TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
     }
 }
 
+TEST_F(GameTest, AMissingManagerIsNamedOnceAfterTenSecondsAndTheScreenSaysSo) {
+    engine::log::Capture capture;
+    SavedRecord([](SaveState&) {}, 3600);
+    // The game scene alone: the HUD never registers.
+    ASSERT_TRUE(world.scenes().LoadScene("Game", /*additive=*/false));
+    Seconds(9.9);
+    EXPECT_TRUE(capture.Matching("could not start").empty());
+    Seconds(5.0);
+    EXPECT_EQ(capture.Matching("could not start: the HUD (UiManager) never registered").size(), 1u);
+    EXPECT_FALSE(Game::IsFullyLoading);
+    engine::SceneObject* screen = world.Find("StartFailure");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_EQ(store->saves, 0) << "a game that never started leaves the saved record alone";
+}
+
 // ---- station index ----------------------------------------------------------------------------
 
 class TwelveStations final : public ICatalogueCounts {
