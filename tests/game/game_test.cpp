@@ -8,6 +8,7 @@
 #include "building/package_spawner.hpp"
 #include "building/worker.hpp"
 #include "game/game_fixture.hpp"
+#include "platform/ui/ui_script.hpp"
 
 namespace Tollerby::game_test {
 namespace {
@@ -184,6 +185,30 @@ TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
     EXPECT_EQ(Current()->DoneCount(), before);
 }
 
+TEST_F(GameTest, APointerOverAHudButtonIsNoTapButOneOverTheSiteIs) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    Frames(2);
+    engine::ui::UiScript script(world);
+    glm::vec2 button;
+    ASSERT_TRUE(script.CenterOf("Hud/Safe/VipGift", button));
+    const int done = Current()->DoneCount();
+    world.input().SetMousePosition(button);
+    Frames(1);
+    world.input().PressMouse(0);
+    Frames(1);
+    world.input().ReleaseMouse(0);
+    Frames(1);
+    EXPECT_EQ(Current()->DoneCount(), done);
+
+    world.input().SetMousePosition({640, 300});
+    Frames(1);
+    world.input().PressMouse(0);
+    Frames(1);
+    world.input().ReleaseMouse(0);
+    EXPECT_GT(Current()->DoneCount(), done);
+}
+
 TEST_F(GameTest, ATapPulsesOnceUnlessVibrationIsMuted) {
     auto haptics = std::make_shared<engine::RecordingHaptics>();
     world.SetHaptics(haptics);
@@ -198,6 +223,31 @@ TEST_F(GameTest, ATapPulsesOnceUnlessVibrationIsMuted) {
     world.input().PressKey("space");
     Frames(1);
     EXPECT_EQ(haptics->pulses, 1);
+}
+
+TEST_F(GameTest, AnAreaBoostReachesFiveOfEightWorkingBuilders) {
+    SavedRecord([](SaveState& s) { s.inGameUpgrades.Set(InGameUpgradeKind::WorkerCount, 7); });
+    ASSERT_TRUE(Boot());
+    auto working = [&] {
+        int n = 0;
+        for (const auto& w : game->workers->workers) n += w && w->Working;
+        return n;
+    };
+    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && working() == 8; }, 60 * 30));
+    game->tabInteractType = Game::TabInteractType::SpeedBoostArea;
+    // A radius that takes in the whole site.
+    game->speedBoostAreaSize = 200.0f;
+    world.input().SetMousePosition({640, 360});
+    world.input().PressKey("space");
+    Frames(1);
+    int boosted = 0;
+    for (const auto& w : game->workers->workers) boosted += w && w->localBoostSequence.IsRunning();
+    EXPECT_EQ(boosted, UpgradeManager::GetMaxForemanBuffCount());
+    // The effect marks the ground point and the radius.
+    engine::SceneObject* effect = world.Find("TouchEffect");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->transform().position().y, 0.0f);
+    EXPECT_FLOAT_EQ(effect->transform().localScale().x, 200.0f);
 }
 
 TEST_F(GameTest, TapSpeedBoostsRestartInsteadOfStacking) {
