@@ -143,13 +143,22 @@ TEST_F(AudioClipLibraryTest, CreationSetsUpTheFourSourcesAndStartsTheMusic) {
     EXPECT_FLOAT_EQ(plays[0].volume, 0.75f);
 }
 
-TEST_F(AudioClipLibraryTest, OneLibraryPerRunASecondCopyRemovesItself) {
+TEST_F(AudioClipLibraryTest, OneLibraryPerRunKeptAcrossSceneLoadsASecondCopyRemovesItself) {
+    engine::Scene& loader = world->CreateScene("Loader");
+    world->SetActiveScene(loader);
     AudioClipLibrary& first = MakeLibrary();
     engine::Ref<AudioClipLibrary> second = &MakeLibrary(1.0f, "Sound (copy)");
     Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(AudioClipLibrary::Instance(), &first);
     EXPECT_EQ(PlaysOf("loop_normal"), 1);  // the copy never started its music
+    // The scene it was made in goes away; the library and its music stay.
+    world->SetActiveScene(world->CreateScene("Game"));
+    world->UnloadScene(loader);
+    Frames(2);
+    EXPECT_EQ(world->FindScene("Loader"), nullptr);
+    ASSERT_EQ(AudioClipLibrary::Instance(), &first);
+    EXPECT_TRUE(first.sourceBgm()->isPlaying());
     world->Destroy(&first.sceneObject());
     Frames(1);
     EXPECT_EQ(AudioClipLibrary::Instance(), nullptr);
