@@ -7,8 +7,9 @@
 
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/core/world.hpp"
 
 namespace {
 
@@ -37,9 +38,9 @@ std::shared_ptr<SaveState> FullRecord() {
 
 struct Setup {
     engine::ManualWallClock clock;
+    engine::World world;
     Setup() {
         engine::log::SetConsoleOutput(false);
-        engine::SetPreferences(std::make_shared<engine::MemoryPreferenceStore>());
         SaveState::SetClock(&clock);
         Tollerby::UpgradeManager::Prices[Tollerby::UpgradeKind::UnitIncome].assign(60, 100);
         Tollerby::UpgradeManager::Prices[Tollerby::UpgradeKind::OfflineEarning].assign(12, 100);

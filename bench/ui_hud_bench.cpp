@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_draw.hpp"
 
@@ -31,8 +31,8 @@ RectTransform& Rect(SceneObject& o, glm::vec2 aMin, glm::vec2 aMax, glm::vec2 po
 }
 
 void BM_HudLayoutAndDraw(benchmark::State& state) {
-    Screen::SetSize(1280, 720);
     World world;
+    world.services().screen().SetSize(1280, 720);
     SceneObject& root = world.CreateObject("Canvas");
     root.AddComponent<CanvasScaler>();
     root.AddComponent<Canvas>();

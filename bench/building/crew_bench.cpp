@@ -33,11 +33,11 @@
 #include "journey/train_anchors.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace {
 
@@ -65,18 +65,12 @@ struct Site {
     Station* station = nullptr;
 
     explicit Site(int crew) {
-        static bool registered = false;
-        if (!registered) {
-            engine::log::SetConsoleOutput(false);
-            RegisterGameComponents(engine::ComponentRegistry::Global());
-            registered = true;
-        }
-        engine::SetPreferences(std::make_shared<engine::MemoryPreferenceStore>());
+        engine::log::SetConsoleOutput(false);
+        world = std::make_unique<engine::World>(engine::World::Options{3, ""});
+        RegisterGameComponents(world->services().components());
         SaveState::SetClock(&clock);
         SaveState::Transient(std::make_shared<SaveState>());
-        Manager::SpeedBoost = {};
         CrewLinks::cycle.Set(&cycle);
-        world = std::make_unique<engine::World>(engine::World::Options{3, ""});
         TableUpgradeLoader::LoadInto(world->resources());
 
         Game& game = world->CreateObject("Game").AddComponent<Game>();
@@ -130,9 +124,6 @@ struct Site {
     ~Site() {
         world.reset();
         CrewLinks::cycle.Reset();
-        SaveState::Transient(nullptr);
-        SaveState::SetClock(nullptr);
-        engine::SetPreferences(nullptr);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -34,12 +35,8 @@ double Ms(Clock::duration d) {
 }
 
 const engine::Template* Largest(engine::World& world) {
-    static bool registered = false;
-    if (!registered) {
-        engine::log::SetConsoleOutput(false);
-        Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
-        registered = true;
-    }
+    engine::log::SetConsoleOutput(false);
+    Tollerby::RegisterGameComponents(world.services().components());
     return world.resources().LoadTemplate(kLargest);
 }
 

@@ -22,11 +22,11 @@
 #include "game/game_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace {
 
@@ -37,17 +37,14 @@ constexpr double kFrame = 1.0 / 60.0;
 
 void BM_AutoplayFifteenStations(benchmark::State& state) {
     engine::log::SetConsoleOutput(false);
-    RegisterGameComponents(engine::ComponentRegistry::Global());
     double game = 0.0, wall = 0.0;
     int stations = 0;
     int64_t loadedAt = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::SetPreferences(std::make_shared<engine::MemoryPreferenceStore>());
-        SaveState::Transient(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
+        // A fresh world: fresh preferences in memory, a fresh game state.
         auto world = std::make_unique<engine::World>(engine::World::Options{5, ""});
+        RegisterGameComponents(world->services().components());
         world->SetClock(std::make_shared<engine::ManualWallClock>());
         state.ResumeTiming();
 
@@ -65,8 +62,6 @@ void BM_AutoplayFifteenStations(benchmark::State& state) {
 
         state.PauseTiming();
         world.reset();
-        SaveState::Transient(nullptr);
-        engine::SetPreferences(nullptr);
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "economy/save_state.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/services/desktop_services.hpp"
@@ -28,18 +29,16 @@ void RunEvents(benchmark::State& state, bool withCollector) {
     if (withCollector) options.settings.collectorUrl = "http://127.0.0.1:9/";
     options.settings.retrySeconds = 3600;
     auto desktop = engine::services::DesktopServices::Create(options);
-    engine::services::InstallServices(desktop->set());
-    Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
     AnalyticsCollection::SetEnabled(true);
     {
         engine::World world;
+        world.services().InstallServices(desktop->set());
+        Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
         world.CreateObject("Ad").AddComponent<Ad>();
         for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);  // the services are up
         for (auto _ : state) Tollerby::Events::Upgrade(Tollerby::UpgradeKind::UnitIncome, 4);
         state.SetItemsProcessed(state.iterations());
     }
-    engine::services::InstallServices(nullptr);
-    Tollerby::SaveState::Transient(nullptr);
     fs::remove_all(folder);
 }
 

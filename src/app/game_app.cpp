@@ -11,11 +11,12 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/notify/file_notification_service.hpp"
 #include "platform/services/desktop_services.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/storage/preference_store.hpp"
 #include "platform/window/sdl_controller_haptics.hpp"
 #include "platform/window/windowed_run.hpp"
 
@@ -48,21 +49,20 @@ private:
 
 int RunGame(const AppOptions& options) {
     const engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
-    engine::SetPreferences(engine::OpenDataFolder(folder));
-    engine::notify::SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
-    engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
-    // Only a player at the window gets a browser or mail program opened for them.
-    const bool openWithDesktop = !options.headless && options.screenshotPath.empty();
-    const auto services =
-        engine::services::StartDesktopServices(folder.writable ? folder.path : std::string(),
-                                               engine::services::DefaultSettingsPath(), openWithDesktop);
-
-    Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
-
     engine::World::Options worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.contentDir = options.contentDir;
     engine::World world(worldOptions);
+    engine::EngineServices& services = world.services();
+    services.SetPreferences(engine::OpenDataFolder(folder));
+    services.SetNotifications(engine::notify::OpenNotificationService(folder.path, folder.writable));
+    engine::log::Info("ramblewick {} starting; data folder {}", RAMBLEWICK_VERSION, folder.path);
+    // Only a player at the window gets a browser or mail program opened for them.
+    const bool openWithDesktop = !options.headless && options.screenshotPath.empty();
+    const auto serviceSession =
+        engine::services::StartDesktopServices(services, folder.writable ? folder.path : std::string(),
+                                               engine::services::DefaultSettingsPath(), openWithDesktop);
+    Tollerby::RegisterGameComponents(services.components());
 
     if (!options.headless && options.screenshotPath.empty())
         world.SetHaptics(std::make_shared<engine::SdlControllerHaptics>());
@@ -97,6 +97,6 @@ int RunGame(const AppOptions& options) {
         return code;
     }
     world.NotifyApplicationQuit();
-    engine::Preferences().Save();
+    services.preferences().Save();
     return 0;
 }

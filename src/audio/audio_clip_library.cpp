@@ -6,19 +6,20 @@
 
 #include "audio/volume_fade.hpp"
 #include "economy/save_state.hpp"
+#include "game/game_state.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/persistent_scene.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/storage/preference_store.hpp"
 
 namespace Common {
 
 using engine::audio::AudioSource;
 
 namespace {
-AudioClipLibrary* g_instance = nullptr;
 
 constexpr std::array<std::string_view, AudioClipLibrary::kSFXTypeCount> kSfxNames = {"Train",
                                                                                      "TrainStop",
@@ -88,15 +89,16 @@ std::string_view AudioClipLibrary::Name(BgmType bgm) {
 }
 
 AudioClipLibrary* AudioClipLibrary::Instance() {
-    return g_instance;
+    return Tollerby::GameState::Current().audioClipLibrary;
 }
 
 void AudioClipLibrary::Awake() {
-    if (g_instance && g_instance != this) {
+    AudioClipLibrary*& live = Tollerby::GameState::Of(world()).audioClipLibrary;
+    if (live && live != this) {
         engine::Destroy(this);
         return;
     }
-    g_instance = this;
+    live = this;
     live_ = true;
     engine::KeepAcrossSceneLoads(sceneObject());
 
@@ -114,8 +116,8 @@ void AudioClipLibrary::Awake() {
     sourceTrain_->volume = 0.0f;
 
     // Anything but 1 (a hand-edited or foreign value) reads as sound on.
-    if (engine::Preferences().GetInt("SoundMute", 0) == 1)
-        engine::audio::Audio::SetPaused(true, world().time().unscaledTime);
+    if (world().services().preferences().GetInt("SoundMute", 0) == 1)
+        world().services().audio().SetPaused(true, world().time().unscaledTime);
 
     if (!bgm.empty()) {
         sourceBgm_->clip = bgm;
@@ -124,7 +126,8 @@ void AudioClipLibrary::Awake() {
 }
 
 void AudioClipLibrary::OnDestroy() {
-    if (live_ && g_instance == this) g_instance = nullptr;
+    AudioClipLibrary*& live = Tollerby::GameState::Of(world()).audioClipLibrary;
+    if (live_ && live == this) live = nullptr;
 }
 
 void AudioClipLibrary::Update() {

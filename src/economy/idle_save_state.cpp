@@ -5,6 +5,8 @@
 
 #include "economy/local_dates.hpp"
 #include "economy/save_state.hpp"
+#include "game/game_state.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/notify/notification_service.hpp"
 
@@ -72,7 +74,7 @@ bool IdleSaveState::UpdateIdle(int32_t& seconds) {
 }
 
 void IdleSaveState::EnqueueNotification() {
-    auto& service = engine::notify::Notifications();
+    auto& service = GameState::CurrentWorld().services().notifications();
     service.CancelAll();
     IdleNotificationAndroid(idleMaxDurationSeconds);
 
@@ -113,7 +115,7 @@ IdleSaveState::DailyStart IdleSaveState::ComputeDailyStart(const engine::LocalDa
 }
 
 void IdleSaveState::IdleNotificationAndroid(int32_t seconds) {
-    engine::notify::Notifications().RegisterChannel(HighChannel(OfflineChannelId));
+    GameState::CurrentWorld().services().notifications().RegisterChannel(HighChannel(OfflineChannelId));
     SendAndroidNotification(OfflineChannelId, IDLE_TITLE, IDLE_BODY,
                             dates::AddSeconds(SaveState::LocalNow(), seconds));
 }
@@ -122,7 +124,7 @@ void IdleSaveState::SendAndroidNotification(std::string_view channel, std::strin
                                             std::string_view text, const engine::LocalDateTime& fireTime) {
     engine::notify::Notification n{std::string(channel), std::string(title), std::string(text), fireTime};
     n.fireTime.millisecond = 0;
-    if (!engine::notify::Notifications().Send(n))
+    if (!GameState::CurrentWorld().services().notifications().Send(n))
         engine::log::Warn("reminder \"{}\" for {} was refused on channel {}", title, fireTime.ToText(),
                           channel);
 }

@@ -6,9 +6,6 @@
 
 namespace Tollerby {
 
-BoostManager Manager::IncomeBoost;
-BoostManager Manager::SpeedBoost;
-
 int64_t Manager::SaturatingAdd(int64_t balance, int64_t amount) {
     int64_t sum = 0;
     if (!__builtin_add_overflow(balance, amount, &sum)) return sum;

@@ -5,17 +5,37 @@
 #include <cstdint>
 
 #include "economy/boost_manager.hpp"
+#include "game/game_state.hpp"
 
 namespace Tollerby {
+
+// A boost counter of the current world (see game_state.hpp), read and written like the counter.
+class CurrentBoost {
+public:
+    using Member = BoostManager GameState::*;
+    constexpr explicit CurrentBoost(Member member) : member_(member) {}
+    BoostManager& get() const { return GameState::Current().*member_; }
+    int32_t Count() const { return get().Count(); }
+    int32_t Add() const { return get().Add(); }
+    void Remove(int32_t ticket) const { get().Remove(ticket); }
+    int32_t Local(int32_t localBoost) const { return get().Local(localBoost); }
+    const CurrentBoost& operator=(BoostManager value) const {
+        get() = std::move(value);
+        return *this;
+    }
+
+private:
+    Member member_;
+};
 
 class Manager {
 public:
     Manager() = delete;
 
     // Money income multiplier source; Count() is 1 + running income boosts.
-    static BoostManager IncomeBoost;
+    static constexpr CurrentBoost IncomeBoost{&GameState::incomeBoost};
     // Walking and working speed multiplier source.
-    static BoostManager SpeedBoost;
+    static constexpr CurrentBoost SpeedBoost{&GameState::speedBoost};
 
     static int64_t Money();
     static void SetMoney(int64_t value);

@@ -5,17 +5,14 @@
 
 #include "economy/local_dates.hpp"
 #include "economy/upgrade_manager.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/storage/preference_store.hpp"
 
 namespace Tollerby {
 
-bool SaveState::SuccessLoad = false;
-
 namespace {
-
-const engine::IWallClock* g_clock = nullptr;
 
 // ---- writing -------------------------------------------------------------------------------------
 
@@ -130,7 +127,7 @@ private:
 
 // Keeps unreadable stored text under a key of its own, never replacing one kept before.
 std::string KeepCorruptText(const std::string& text) {
-    auto& prefs = engine::Preferences();
+    auto& prefs = SaveState::Store();
     const engine::LocalDateTime now = SaveState::LocalNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
@@ -186,12 +183,15 @@ void SaveState::Reset() {
 // ---- the clock -----------------------------------------------------------------------------------
 
 void SaveState::SetClock(const engine::IWallClock* clock) {
-    g_clock = clock;
+    GameState::Current().saveClock = clock;
 }
 
 const engine::IWallClock& SaveState::Clock() {
-    if (g_clock) return *g_clock;
-    if (engine::World* world = engine::World::Current()) return world->clock();
+    // No World at all is fine here: a record made on its own (a test, a tool) reads real time.
+    if (engine::World* world = engine::World::Current()) {
+        const GameState& state = GameState::Of(*world);
+        return state.saveClock ? *state.saveClock : world->clock();
+    }
     static const engine::SystemWallClock system;
     return system;
 }
@@ -199,8 +199,11 @@ const engine::IWallClock& SaveState::Clock() {
 // ---- the current record --------------------------------------------------------------------------
 
 std::shared_ptr<SaveState>& SaveState::latest() {
-    static std::shared_ptr<SaveState> record;
-    return record;
+    return GameState::Current().save;
+}
+
+engine::IPreferenceStore& SaveState::Store() {
+    return GameState::CurrentWorld().services().preferences();
 }
 
 SaveState& SaveState::Instance() {
@@ -239,7 +242,7 @@ std::shared_ptr<SaveState> SaveState::Load() {
     if (UpgradeManager::Prices.empty() && UpgradeManager::InGamePrices.empty())
         engine::log::Warn(
             "the saved game is read before the upgrade tables are loaded; levels are not clamped");
-    const std::string text = engine::Preferences().GetString(std::string(SaveKey)).value_or("");
+    const std::string text = SaveState::Store().GetString(std::string(SaveKey)).value_or("");
     std::shared_ptr<SaveState> record;
     if (text.empty()) {
         record = std::make_shared<SaveState>(NewFirstOpen());
@@ -264,7 +267,7 @@ std::shared_ptr<SaveState> SaveState::Load() {
 }
 
 void SaveState::Save(const SaveState& record) {
-    if (!engine::Preferences().SetString(std::string(SaveKey), record.ToStoredText()))
+    if (!SaveState::Store().SetString(std::string(SaveKey), record.ToStoredText()))
         engine::log::Error("the saved game could not be written under \"{}\"", SaveKey);
 }
 

@@ -22,8 +22,13 @@
 
 #include "economy/idle_save_state.hpp"
 #include "economy/level_dictionaries.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/json.hpp"
 #include "platform/core/wall_clock.hpp"
+
+namespace engine {
+class IPreferenceStore;
+}
 
 namespace Tollerby {
 
@@ -57,15 +62,15 @@ public:
     static constexpr std::string_view SaveKey = "Save";
     // Prefix of the keys under which unreadable stored text is kept.
     static constexpr std::string_view CorruptKeyPrefix = "Save.corrupt.";
-    // True once a load has finished.
-    static bool SuccessLoad;
+    // True once a load has finished (in the current world).
+    static constexpr CurrentValue<bool, &GameState::saveLoaded> SuccessLoad{};
 
     // A record with its reset values (creating a record runs Reset).
     SaveState();
     // A brand-new record: FirstOpen set before Reset, so firstOpenTime is stamped with now.
     static SaveState NewFirstOpen();
 
-    // The current record, loaded from storage at the first read. The reference stays valid
+    // The current world's record, loaded from storage at the first read. The reference stays valid
     // until another record is made current (SetInstance or Transient with a different one).
     static SaveState& Instance();
     // Stamps v's idle time, saves v and makes it current. Every save of the game goes here.
@@ -82,6 +87,8 @@ public:
     static std::shared_ptr<SaveState> Load();
     // Writes the stored form of `record` under "Save".
     static void Save(const SaveState& record);
+    // The preference store records are read from and written to: the current world's.
+    static engine::IPreferenceStore& Store();
 
     // The stored form, and building a record from it. FromStoredText reports in `problems`
     // what could not be read (empty when everything was); it never throws.
@@ -111,8 +118,8 @@ public:
     // True from the first local midnight after the day of the last gift.
     bool CanGetVipCrystal() const;
 
-    // The wall clock the record reads: the one set here, else the current world's, else the
-    // system clock. The pointer is not owned; tests set a ManualWallClock and clear it after.
+    // The wall clock the record reads: the one set here for the current world, else the current
+    // world's, else (no World at all) the system clock. The pointer is not owned.
     static void SetClock(const engine::IWallClock* clock);
     static const engine::IWallClock& Clock();
     static engine::LocalDateTime LocalNow() { return Clock().LocalNow(); }

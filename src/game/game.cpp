@@ -24,8 +24,6 @@
 
 namespace Tollerby {
 
-Game* Game::Instance = nullptr;
-bool Game::IsFullyLoading = false;
 bool Game::SpawnOptionCoin = true;
 bool Game::SpawnOptionEffect = true;
 
@@ -50,8 +48,9 @@ int32_t Game::Station() {
 Game::Game() : counts_(*this) {}
 
 void Game::Awake() {
-    Instance = this;
-    IsFullyLoading = false;
+    GameState& state = GameState::Of(world());
+    state.game = this;
+    state.fullyLoading = false;
     UpgradeManager::SetCounts(&counts_);
     // The crew asks the controller about the cycle; a developer director may take over later.
     if (!Systems::CrewLinks::cycle) Systems::CrewLinks::cycle.Set(this, &sceneObject());
@@ -61,9 +60,10 @@ void Game::Awake() {
 void Game::OnDestroy() {
     if (Systems::CrewLinks::cycle.get() == this) Systems::CrewLinks::cycle.Reset();
     if (&UpgradeManager::Counts() == &counts_) UpgradeManager::SetCounts(nullptr);
-    if (Instance == this) {
-        Instance = nullptr;
-        IsFullyLoading = false;
+    GameState& state = GameState::Of(world());
+    if (state.game == this) {
+        state.game = nullptr;
+        state.fullyLoading = false;
     }
 }
 
@@ -101,7 +101,7 @@ engine::Sequence Game::WaitFullyLoading() {
         };
         if (!wait.holds()) co_await engine::WaitUntil{holdsOrLate};
     }
-    IsFullyLoading = true;
+    GameState::Of(world()).fullyLoading = true;
     // The offline earnings and the timers start with the game itself, not with the component: a
     // scene that never becomes the game (a manager missing, a developer scene) never writes
     // the saved record.

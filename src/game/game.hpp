@@ -23,6 +23,7 @@
 
 #include "building/crew_links.hpp"
 #include "game/game_catalogue_counts.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -48,8 +49,6 @@ class WorkerManager;
 class WorldTransformHolder;
 class UiManager;
 class CamPivot;
-class BiomeManager;
-class TrainManager;
 class RvManager;
 class DecoSpawner;
 
@@ -66,10 +65,10 @@ public:
 
     Game();
 
-    // The single controller; set when it is created, cleared when it is destroyed.
-    static Game* Instance;
-    // True once start-up has seen every registration it waits for.
-    static bool IsFullyLoading;
+    // The controller of the current world; set when it is created, cleared when it is destroyed.
+    static constexpr CurrentInstance<Game, &GameState::game> Instance{};
+    // True once start-up has seen every registration it waits for (in the current world).
+    static constexpr CurrentValue<bool, &GameState::fullyLoading> IsFullyLoading{};
     // SpawnDirectly taps: each block completed at once pays a flying coin / shows the effect.
     static bool SpawnOptionCoin;
     static bool SpawnOptionEffect;

@@ -2,31 +2,30 @@
 
 #include <algorithm>
 
+#include "game/game_state.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/core/world.hpp"
 
-std::vector<engine::Ref<MoveToGameAfterLoad>>& MoveToGameAfterLoad::List() {
-    static std::vector<engine::Ref<MoveToGameAfterLoad>> markers;
-    return markers;
-}
-
 size_t MoveToGameAfterLoad::registeredCount() {
-    auto& list = List();
+    auto& list = Tollerby::GameState::Current().moveToGameMarkers;
     return static_cast<size_t>(
         std::count_if(list.begin(), list.end(), [](const auto& r) { return bool(r); }));
 }
 
 void MoveToGameAfterLoad::Awake() {
-    List().emplace_back(this);
+    Tollerby::GameState::Of(world()).moveToGameMarkers.emplace_back(this);
 }
 
 void MoveToGameAfterLoad::OnDestroy() {
-    std::erase_if(List(), [this](const auto& r) { return !r || r.get() == this; });
+    std::erase_if(Tollerby::GameState::Of(world()).moveToGameMarkers,
+                  [this](const auto& r) { return !r || r.get() == this; });
 }
 
 void MoveToGameAfterLoad::Flush(engine::Scene& scene) {
     // Take the list first: moving and removing markers must not touch the list being walked.
-    auto markers = std::move(List());
-    List().clear();
+    auto& list = Tollerby::GameState::Of(scene.world()).moveToGameMarkers;
+    auto markers = std::move(list);
+    list.clear();
     for (auto& marker : markers)
         if (marker) marker->MoveToScene(scene);
 }

@@ -18,12 +18,10 @@ public:
     // Moves this marker's object (with its children), then removes this marker.
     void MoveToScene(engine::Scene& scene);
 
+    // Markers waiting in the current world.
     static size_t registeredCount();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static std::vector<engine::Ref<MoveToGameAfterLoad>>& List();
 };

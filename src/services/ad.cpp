@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/frame_rate.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/persistent_scene.hpp"
@@ -12,8 +13,6 @@
 
 namespace services = engine::services;
 
-Ad* Ad::Instance = nullptr;
-
 namespace {
 constexpr int kTargetFrameRate = 60;
 // Remote settings fetched less than an hour ago are used as they are.
@@ -22,7 +21,7 @@ constexpr double kRemoteConfigCacheExpirySeconds = 3600.0;
 
 std::shared_ptr<services::ServiceSet> Ad::Services() {
     if (Instance && Instance->services_) return Instance->services_;
-    return services::CurrentServices();
+    return Tollerby::GameState::CurrentWorld().services().serviceSet();
 }
 
 const services::EventParameters& Ad::EmptyParameters() {
@@ -31,15 +30,16 @@ const services::EventParameters& Ad::EmptyParameters() {
 }
 
 void Ad::Awake() {
-    if (Instance && Instance != this) {
+    Tollerby::GameState& state = Tollerby::GameState::Of(world());
+    if (state.ad && state.ad != this) {
         duplicate_ = true;
         engine::Destroy(&sceneObject());
         return;
     }
-    Instance = this;
+    state.ad = this;
     engine::KeepAcrossSceneLoads(sceneObject());
     engine::SetTargetFrameRate(kTargetFrameRate);
-    services_ = services::CurrentServices();
+    services_ = world().services().serviceSet();
     frameHook_ = services_->AttachTo(world());
     attributionClient = services_->attribution;
     // The event-analytics service keeps events only while data collection is switched on.
@@ -86,7 +86,8 @@ void Ad::OnDependencyChecked(services::DependencyStatus status) {
 
 void Ad::OnDestroy() {
     frameHook_.Detach();
-    if (Instance == this) Instance = nullptr;
+    Tollerby::GameState& state = Tollerby::GameState::Of(world());
+    if (state.ad == this) state.ad = nullptr;
 }
 
 void Ad::OnApplicationPause(bool paused) {

@@ -2,7 +2,7 @@
 // The service hub: one persistent component that brings up the outside services in a fixed
 // order, owns the analytics event queue and answers the reward-offer gate.
 //
-// At most one hub is alive (Ad::Instance); a second one destroys its scene object as soon as it
+// At most one hub is alive in a world (Ad::Instance); a second one destroys its scene object as soon as it
 // is created. The hub's object moves into the persistent scene, so scene loads leave it alone.
 // Everything here runs on the main thread; service completions are posted back to it.
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/event_parameters.hpp"
 #include "platform/services/main_thread_dispatcher.hpp"
@@ -27,8 +28,8 @@ public:
         std::optional<engine::services::EventParameters> parameters;
     };
 
-    // The live hub (null before the first one is created and after it is destroyed).
-    static Ad* Instance;
+    // The current world's live hub (null before the first one is created and after it is destroyed).
+    static constexpr Tollerby::CurrentInstance<Ad, &Tollerby::GameState::ad> Instance{};
 
     engine::services::DependencyStatus dependencyStatus =
         engine::services::DependencyStatus::UnavailableOther;
@@ -51,7 +52,7 @@ public:
     static void TryShowRewarded(const std::string& placement,
                                 const std::function<void(bool success)>& onDone);
 
-    // The services the hub talks to: the live hub's, else the process's current set.
+    // The services the hub talks to: the live hub's, else the current world's set.
     static std::shared_ptr<engine::services::ServiceSet> Services();
     // Shared by every entry logged without parameters.
     static const engine::services::EventParameters& EmptyParameters();

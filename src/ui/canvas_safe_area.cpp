@@ -2,32 +2,32 @@
 
 #include <cmath>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace Tollerby::Ui {
 
-using engine::ui::Screen;
-
 glm::vec2 CanvasSafeArea::offset_{0.0f};
 
-CanvasSafeArea::Orientation CanvasSafeArea::ScreenOrientation() {
-    return Screen::height() > Screen::width() ? Orientation::Portrait : Orientation::Landscape;
+CanvasSafeArea::Orientation CanvasSafeArea::ScreenOrientation() const {
+    const engine::Screen& screen = world().services().screen();
+    return screen.height() > screen.width() ? Orientation::Portrait : Orientation::Landscape;
 }
 
 void CanvasSafeArea::Awake() {
     canvas_.Reset(sceneObject().GetComponent<engine::ui::Canvas>());
     lastOrientation = ScreenOrientation();
-    lastSafeArea = Screen::safeArea();
+    lastSafeArea = world().services().screen().safeArea();
     ApplySafeArea();
 }
 
 void CanvasSafeArea::Update() {
     if (simulate) return;
     if (ScreenOrientation() != lastOrientation) OrientationChanged();
-    if (Screen::safeArea() != lastSafeArea || offset_ != lastOffset) SafeAreaChanged();
+    if (world().services().screen().safeArea() != lastSafeArea || offset_ != lastOffset) SafeAreaChanged();
 }
 
 void CanvasSafeArea::OrientationChanged() {
@@ -36,15 +36,15 @@ void CanvasSafeArea::OrientationChanged() {
 }
 
 void CanvasSafeArea::SafeAreaChanged() {
-    lastSafeArea = Screen::safeArea();
+    lastSafeArea = world().services().screen().safeArea();
     lastOffset = offset_;
     ApplySafeArea();
 }
 
 void CanvasSafeArea::ApplySafeArea() {
     // The canvas covers the whole screen, in pixels.
-    SetSafeArea({0.0f, 0.0f, float(Screen::width()), float(Screen::height())}, Screen::safeArea(),
-                lastOffset);
+    const engine::Screen& screen = world().services().screen();
+    SetSafeArea({0.0f, 0.0f, float(screen.width()), float(screen.height())}, screen.safeArea(), lastOffset);
 }
 
 void CanvasSafeArea::Simulate(const glm::vec4& pixelRect, const glm::vec4& safeArea) {

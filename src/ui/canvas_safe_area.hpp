@@ -46,7 +46,7 @@ protected:
     void Update() override;
 
 private:
-    static Orientation ScreenOrientation();
+    Orientation ScreenOrientation() const;
     static glm::vec2 offset_;
     engine::Ref<engine::ui::Canvas> canvas_;
 };

@@ -3,11 +3,11 @@
 #include <glm/geometric.hpp>
 
 #include "economy/manager.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace Tollerby::Ui {
 
@@ -45,8 +45,8 @@ glm::vec2 FloatingUi::ScreenFactors() const {
     const auto* scaler = sceneObject().GetComponentInParent<engine::ui::CanvasScaler>();
     if (!scaler || scaler->referenceResolution.x <= 0.0f || scaler->referenceResolution.y <= 0.0f)
         return glm::vec2(1.0f);
-    return glm::vec2(float(engine::ui::Screen::width()), float(engine::ui::Screen::height())) /
-           scaler->referenceResolution;
+    const engine::Screen& screen = world().services().screen();
+    return glm::vec2(float(screen.width()), float(screen.height())) / scaler->referenceResolution;
 }
 
 engine::Sequence FloatingUi::Flight() {

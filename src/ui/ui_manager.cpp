@@ -13,6 +13,7 @@
 #include "game/world_transform_holder.hpp"
 #include "journey/train_anchors.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
@@ -20,7 +21,6 @@
 #include "platform/gfx/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "services/events.hpp"
@@ -404,7 +404,7 @@ void UiManager::TryGetVipCrystal() {
 void UiManager::TryRestoreUpgrades() {}
 
 int UiManager::DpToPixel(float dp) const {
-    const float factor = engine::ui::Screen::dpi() / 160.0f;
+    const float factor = world().services().screen().dpi() / 160.0f;
     engine::log::Info("Caculate DpToPixel factor:{0} pixel:{1}", factor, factor * dp);
     return static_cast<int>(factor * dp);
 }

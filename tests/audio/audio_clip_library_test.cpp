@@ -19,10 +19,11 @@
 #include "platform/content/json.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/storage/preference_store.hpp"
 #include "platform/ui/button.hpp"
 #include "support/test_wav.hpp"
 
@@ -64,25 +65,26 @@ protected:
         std::filesystem::create_directories(dir / "Sounds");
         for (const auto& [name, seconds] : kClipLengths)
             testing_support::WriteTestWav((dir / "Sounds" / (name + ".wav")).string(), seconds);
-        auto rec = std::make_unique<RecordingAudioBackend>();
-        recording = rec.get();
-        engine::audio::Audio::SetBackend(std::move(rec));
         prefs = std::make_shared<engine::MemoryPreferenceStore>();
-        engine::SetPreferences(prefs);
-        Tollerby::SaveState::Transient(nullptr);
-        Tollerby::SaveState::SuccessLoad = false;
         AudioClipLibrary::NextBgmType = Bgm::None;
-        world = std::make_unique<engine::World>(engine::World::Options{7, dir.string()});
+        NewWorld();
     }
     ~AudioClipLibraryTest() override {
         world.reset();
-        engine::audio::Audio::SetBackend(nullptr);
-        engine::SetPreferences(nullptr);
-        Tollerby::SaveState::Transient(nullptr);
-        Tollerby::SaveState::SuccessLoad = false;
         AudioClipLibrary::NextBgmType = Bgm::None;
         std::filesystem::remove_all(dir);
     }
+
+    // A fresh world over the test's preferences, playing into a new recording.
+    void NewWorld() {
+        world.reset();
+        world = std::make_unique<engine::World>(engine::World::Options{7, dir.string()});
+        auto rec = std::make_unique<RecordingAudioBackend>();
+        recording = rec.get();
+        audio().SetBackend(std::move(rec));
+        world->services().SetPreferences(prefs);
+    }
+    engine::audio::Audio& audio() { return world->services().audio(); }
 
     // A library with the authored banks of the game's own (smaller) kind, created in one step.
     AudioClipLibrary& MakeLibrary(float coinRate = 1.0f, const char* name = "Sound") {
@@ -184,7 +186,7 @@ TEST_F(AudioClipLibraryTest, ThrottlePerNameAcrossNamesAndInTheFirstFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        world = std::make_unique<engine::World>(engine::World::Options{7, dir.string()});
+        NewWorld();
         AudioClipLibrary& lib = MakeLibrary();
         Frames(c.startFrame);
         for (size_t i = 0; i < c.plays.size(); ++i) {
@@ -225,8 +227,7 @@ TEST_F(AudioClipLibraryTest, CoinSamplingRateZeroNeverOneAlwaysAndBetweenAsOften
     } cases[] = {{0.0f, 0, 0}, {1.0f, 1000, 1000}, {0.25f, 200, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        world = std::make_unique<engine::World>(engine::World::Options{7, dir.string()});
-        recording->Clear();
+        NewWorld();
         AudioClipLibrary& lib = MakeLibrary(c.rate);
         int sounded = 0;
         for (int i = 0; i < 1000; ++i) {
@@ -383,11 +384,10 @@ TEST_F(AudioClipLibraryTest, TheSoundMutePreferencePausesAllSoundOnlyWhenOne) {
     } cases[] = {{0, false}, {1, true}, {2, false}, {-1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        engine::audio::Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
-        world = std::make_unique<engine::World>(engine::World::Options{7, dir.string()});
+        NewWorld();
         prefs->SetInt("SoundMute", c.stored);
         MakeLibrary();
-        EXPECT_EQ(engine::audio::Audio::paused(), c.paused);
+        EXPECT_EQ(audio().paused(), c.paused);
     }
 }
 
@@ -461,9 +461,9 @@ TEST_F(AudioClipLibraryTest, ButtonSoundComponentAddsTheClickAndRemovesItself) {
 // The game's own library (the base scene's authored banks): every effect and music it can be
 // asked for is in a bank, and every bank entry is a shipped clip.
 TEST(AudioClipLibraryContent, EveryNameItPlaysIsInItsBanksAndShipped) {
-    engine::audio::Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
     engine::log::Capture capture;
     engine::World world;
+    world.services().audio().SetBackend(std::make_unique<RecordingAudioBackend>());
     std::ifstream in(std::filesystem::path(engine::DefaultContentDir()) / "Scenes" / "GameWithLoad.json");
     const engine::Json scene = engine::Json::parse(in, nullptr, false);
     const engine::Json* authored = nullptr;
@@ -491,26 +491,23 @@ TEST(AudioClipLibraryContent, EveryNameItPlaysIsInItsBanksAndShipped) {
     for (const auto& [type, name] : lib.bgmDic) EXPECT_EQ(std::ranges::count(lib.clips, name), 1) << name;
     for (const auto* bank : {&lib.coins, &lib.clips, &lib.clipsSmall, &lib.clipsLoopFade})
         for (const std::string& name : *bank)
-            EXPECT_NE(engine::audio::Audio::LoadClip(engine::DefaultContentDir(), name)->data, nullptr)
+            EXPECT_NE(world.services().audio().LoadClip(engine::DefaultContentDir(), name)->data, nullptr)
                 << name;
     EXPECT_EQ(capture.CountErrors(), 0u);
     world.Destroy(&lib.sceneObject());
     world.Frame(kFrame);
-    engine::audio::Audio::SetBackend(nullptr);
 }
 
 // The game booted from its loader scene: the loading music plays first, and once the game has
 // set the biome of the first station, that biome's music has cross-faded in.
 TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
-    auto owned = std::make_unique<RecordingAudioBackend>();
-    RecordingAudioBackend* rec = owned.get();
-    engine::audio::Audio::SetBackend(std::move(owned));
-    engine::SetPreferences(std::make_shared<engine::MemoryPreferenceStore>());
-    Tollerby::SaveState::Transient(nullptr);
     AudioClipLibrary::NextBgmType = Bgm::None;
-    Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
     {
         engine::World world(engine::World::Options{11, ""});
+        auto owned = std::make_unique<RecordingAudioBackend>();
+        RecordingAudioBackend* rec = owned.get();
+        world.services().audio().SetBackend(std::move(owned));
+        Tollerby::RegisterGameComponents(world.services().components());
         ASSERT_NE(world.scenes().LoadScene("GameWithLoad", /*additive=*/false), nullptr);
         for (int i = 0; i < 600; ++i) world.Frame(kFrame);
         const AudioClipLibrary* lib = AudioClipLibrary::Instance();
@@ -524,10 +521,7 @@ TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
             if (e.clip.starts_with("loop_")) music.push_back(e.clip);
         EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass"}));
     }
-    Tollerby::SaveState::Transient(nullptr);
     Tollerby::UpgradeManager::ClearTables();
-    engine::SetPreferences(nullptr);
-    engine::audio::Audio::SetBackend(nullptr);
 }
 
 }  // namespace

@@ -28,11 +28,11 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace Tollerby::Systems::crew_test {
 
@@ -117,13 +117,11 @@ protected:
 
     void SetUp() override {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
+        RegisterGameComponents(world.services().components());
         prefs = std::make_shared<engine::MemoryPreferenceStore>();
-        engine::SetPreferences(prefs);
+        world.services().SetPreferences(prefs);
         SaveState::SetClock(&clock);
         SaveState::Transient(std::make_shared<SaveState>());
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         InstallTables();
         CrewLinks::hud.Set(&hud);
         CrewLinks::cycle.Set(&cycle);
@@ -142,11 +140,6 @@ protected:
     void TearDown() override {
         CrewLinks::hud.Reset();
         CrewLinks::cycle.Reset();
-        SaveState::Transient(nullptr);
-        SaveState::SetClock(nullptr);
-        engine::SetPreferences(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         UpgradeManager::ClearTables();
         StationManager::asyncLoadEnd = true;
     }

@@ -14,23 +14,22 @@
 #include "journey/station_manager.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace Tollerby::BuildHelper {
 namespace {
 
 TEST(CrewShowcaseTest, TheShowcaseSceneSetsACrewToWorkWithoutTouchingTheSave) {
     engine::log::SetConsoleOutput(false);
-    RegisterGameComponents(engine::ComponentRegistry::Global());
     auto prefs = std::make_shared<engine::MemoryPreferenceStore>();
-    engine::SetPreferences(prefs);
-    SaveState::Transient(nullptr);
     {
         engine::log::Capture log;
         engine::World world;
+        RegisterGameComponents(world.services().components());
+        world.services().SetPreferences(prefs);
         ASSERT_NE(world.scenes().LoadScene("CrewShowcase", /*additive=*/false), nullptr);
         for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60);
         EXPECT_EQ(log.CountErrors(), 0u);
@@ -52,8 +51,6 @@ TEST(CrewShowcaseTest, TheShowcaseSceneSetsACrewToWorkWithoutTouchingTheSave) {
         EXPECT_GT(workers->packages->packages.size(), 1u) << "a pile at the deposit";
     }
     EXPECT_FALSE(prefs->HasKey(std::string(SaveState::SaveKey))) << "the showcase never saves";
-    SaveState::Transient(nullptr);
-    engine::SetPreferences(nullptr);
     UpgradeManager::ClearTables();
 }
 

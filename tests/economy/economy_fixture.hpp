@@ -1,6 +1,6 @@
 #pragma once
-// A clean economy for each test: in-memory preferences, a manual wall clock, a recording
-// notification service, no current record, and small known tables.
+// A clean economy for each test: a fresh world (in-memory preferences, a recording notification
+// service, no current record), a manual wall clock and small known tables.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,10 @@
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
+#include "platform/core/engine_services.hpp"
+#include "platform/core/world.hpp"
 #include "platform/notify/notification_service.hpp"
-#include "platform/storage/preferences.hpp"
+#include "platform/storage/preference_store.hpp"
 
 namespace Tollerby::testing {
 
@@ -39,28 +41,17 @@ class EconomyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         prefs = std::make_shared<engine::MemoryPreferenceStore>();
-        engine::SetPreferences(prefs);
+        world.services().SetPreferences(prefs);
         notes = std::make_shared<engine::notify::RecordingNotificationService>();
-        engine::notify::SetNotifications(notes);
+        world.services().SetNotifications(notes);
         SaveState::SetClock(&clock);
-        SaveState::Transient(nullptr);
-        SaveState::SuccessLoad = false;
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         InstallSmallTables();
     }
-    void TearDown() override {
-        SaveState::Transient(nullptr);
-        SaveState::SetClock(nullptr);
-        engine::SetPreferences(nullptr);
-        engine::notify::SetNotifications(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
-        UpgradeManager::ClearTables();
-    }
+    void TearDown() override { UpgradeManager::ClearTables(); }
 
     // Local time is UTC here unless a test builds its own clock.
     engine::ManualWallClock clock{kNewYear2026 * 1000};
+    engine::World world;
     std::shared_ptr<engine::IPreferenceStore> prefs;
     std::shared_ptr<engine::notify::RecordingNotificationService> notes;
 };

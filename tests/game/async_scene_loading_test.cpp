@@ -5,6 +5,7 @@
 #include "game/game_components.hpp"
 #include "game/move_to_game_after_load.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -19,7 +20,7 @@ struct LoaderFixture : ::testing::Test {
     engine::Ref<engine::SceneObject> loaderObject;
 
     void SetUp() override {
-        Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
+        Tollerby::RegisterGameComponents(world.services().components());
         engine::Scene* base = world.scenes().LoadScene("GameWithLoad", false);
         ASSERT_NE(base, nullptr);
         world.SetActiveScene(*base);

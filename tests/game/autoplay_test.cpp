@@ -20,21 +20,15 @@ namespace {
 class GameRun {
 public:
     explicit GameRun(std::shared_ptr<engine::IPreferenceStore> store) {
-        engine::SetPreferences(std::move(store));
-        SaveState::Transient(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         world = std::make_unique<engine::World>(engine::World::Options{11, ""});
+        RegisterGameComponents(world->services().components());
+        world->services().SetPreferences(std::move(store));
         world->SetClock(std::make_shared<FrameClock>(*world));
         ok = world->scenes().LoadScene("GameWithLoad", /*additive=*/false) != nullptr;
         autoplay = &world->CreateObject("Autoplay").AddComponent<Autoplay>();
         autoplay->report = [this](const std::string& line) { lines.push_back(line); };
     }
-    ~GameRun() {
-        world.reset();
-        SaveState::Transient(nullptr);
-        engine::SetPreferences(nullptr);
-    }
+    ~GameRun() { world.reset(); }
 
     void Frame() { world->Frame(kFrame); }
     template <class F>
@@ -54,15 +48,8 @@ public:
 
 class AutoplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
-    }
-    void TearDown() override {
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
-        UpgradeManager::ClearTables();
-    }
+    void SetUp() override { engine::log::SetConsoleOutput(false); }
+    void TearDown() override { UpgradeManager::ClearTables(); }
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
 };
 

@@ -20,11 +20,11 @@
 #include "journey/station_manager.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace Tollerby::game_test {
 
@@ -79,22 +79,15 @@ protected:
 
     void SetUp() override {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::SetPreferences(store);
+        RegisterGameComponents(world.services().components());
+        world.services().SetPreferences(store);
         world.SetClock(std::make_shared<FrameClock>(world));
-        SaveState::Transient(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         Systems::StationManager::asyncLoadEnd = true;
         Game::SpawnOptionCoin = true;
         Game::SpawnOptionEffect = true;
     }
 
     void TearDown() override {
-        SaveState::Transient(nullptr);
-        engine::SetPreferences(nullptr);
-        Manager::IncomeBoost = {};
-        Manager::SpeedBoost = {};
         UpgradeManager::ClearTables();
         Systems::StationManager::asyncLoadEnd = true;
     }

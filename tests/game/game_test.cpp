@@ -103,6 +103,7 @@ public:
 };
 
 TEST(GameStationIndex, ClampStationMapsEveryIntegerIntoTheTemplates) {
+    engine::World world;  // the saved record is the world's
     TwelveStations twelve;
     UpgradeManager::SetCounts(&twelve);
     const std::pair<int32_t, int32_t> cases[] = {{-1, 11}, {12, 0}, {-13, 11}, {0, 0}, {11, 11}, {25, 1}};
@@ -111,7 +112,6 @@ TEST(GameStationIndex, ClampStationMapsEveryIntegerIntoTheTemplates) {
     record->level = 12;
     SaveState::Transient(record);
     EXPECT_EQ(Game::Station(), 0);
-    SaveState::Transient(nullptr);
     UpgradeManager::SetCounts(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "game/game_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/world.hpp"
 
 namespace {
@@ -12,8 +13,8 @@ struct Requester : engine::Component {};
 }  // namespace
 
 TEST(TemplateLoader, CreatesTheObjectInTheGameSceneAndUnloadsTheLoaderScene) {
-    Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::World world{engine::World::Options{1, std::string(RAMBLEWICK_TEST_FIXTURES_DIR) + "/content"}};
+    Tollerby::RegisterGameComponents(world.services().components());
     engine::Scene& game = world.CreateScene("Game");
     world.SetActiveScene(game);
     auto& requester = world.CreateObject("StationManager").AddComponent<Requester>();

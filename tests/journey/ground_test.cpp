@@ -4,6 +4,7 @@
 
 #include "platform/content/component_registry.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/gfx_components.hpp"
@@ -19,7 +20,7 @@ protected:
                     R"({"name": "Piece", "components": [{"type": "MeshFilter", "meshName": "Block_Cube"},
                                                                     {"type": "MeshRenderer"}]})")) {
         engine::log::SetConsoleOutput(false);
-        engine::RegisterGfxComponents(engine::ComponentRegistry::Global());
+        engine::RegisterGfxComponents(world.services().components());
         engine::SceneObject& g = world.CreateObject("Ground");
         g.transform().SetLocalPosition({2.0f, 1.0f, -3.0f});
         source = &g.AddComponent<engine::MeshRenderer>();

@@ -13,6 +13,7 @@
 #include "game/game.hpp"
 #include "game/game_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -64,7 +65,7 @@ class StationManagerTest : public ::testing::Test {
 protected:
     StationManagerTest() : world(Options(content)) {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
+        RegisterGameComponents(world.services().components());
         content.Station("Shallow", Depth(0, 2));
         content.Station("Deep", Depth(-4, 1));
         content.Station("Last", Depth(0, 0, 3));

@@ -9,6 +9,7 @@
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
@@ -26,8 +27,8 @@ engine::World::Options RepoContent() {
 
 TEST(StationPreview, ShowsTheClampedStationCompleteAndFramesIt) {
     engine::log::SetConsoleOutput(false);
-    RegisterGameComponents(engine::ComponentRegistry::Global());
     engine::World world(RepoContent());
+    RegisterGameComponents(world.services().components());
     ASSERT_TRUE(ShowStationPreview(world, 99));
     world.Frame(1.0 / 60);
     auto* manager = world.Find("Stations")->GetComponent<Systems::StationManager>();

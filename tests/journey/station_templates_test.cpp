@@ -15,6 +15,7 @@
 #include "journey/station_manager.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
@@ -41,7 +42,7 @@ class StationTemplatesTest : public ::testing::Test {
 protected:
     StationTemplatesTest() : world(Options()) {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
+        RegisterGameComponents(world.services().components());
         manager = &world.CreateObject("Stations").AddComponent<StationManager>();
         manager->StationTemplateNames = AuthoredNames();
     }

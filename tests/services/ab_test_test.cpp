@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine_services.hpp"
 #include "services/hub_fixture.hpp"
 
 namespace {
@@ -15,7 +16,7 @@ TEST_F(ABTestFixture, TheIntervalReadsNinetyBeforeAnyFetch) {
 }
 
 TEST(ABTestDefaultServices, TheIntervalReadsNinetyWithTheDesktopServicesToo) {
-    engine::services::InstallServices(nullptr);  // the in-memory desktop set
+    engine::World world;  // its services start with the in-memory desktop set
     EXPECT_DOUBLE_EQ(ABTest::GetDouble("time_interstitial_interval"), 90.0);
 }
 
@@ -25,7 +26,7 @@ TEST_F(ABTestFixture, DefaultsAreHandedOverOnceForEachServiceSet) {
     ABTest::Initialize();
     EXPECT_EQ(rec.Calls("remoteConfig.SetDefaults").size(), 1u);
     testing_support::RecordingServices other;
-    engine::services::InstallServices(other.set);
+    world.services().InstallServices(other.set);
     EXPECT_FALSE(ABTest::initialized());
     EXPECT_EQ(ABTest::GetInt(ABTest::TIME_INTERSTITIAL_INTERVAL), 90);
     EXPECT_EQ(other.Calls("remoteConfig.SetDefaults").size(), 1u);

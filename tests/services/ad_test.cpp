@@ -7,6 +7,7 @@
 
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/frame_rate.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/persistent_scene.hpp"
@@ -199,13 +200,13 @@ TEST(AdAcrossScenes, TheHubSurvivesSceneLoadsEvenWhenItCameWithAScene) {
     std::ofstream(content / "Scenes/First.json")
         << R"({"name":"First","objects":[{"name":"Ad","components":[{"type":"Ad"}]},{"name":"Prop"}]})";
     std::ofstream(content / "Scenes/Second.json") << R"({"name":"Second","objects":[{"name":"Other"}]})";
-    Tollerby::RegisterServicesComponents(engine::ComponentRegistry::Global());
     testing_support::RecordingServices rec;
-    engine::services::InstallServices(rec.set);
     {
         engine::World::Options options;
         options.contentDir = content.path();
         engine::World world(options);
+        Tollerby::RegisterServicesComponents(world.services().components());
+        world.services().InstallServices(rec.set);
         ASSERT_TRUE(world.scenes().LoadScene("First", /*additive=*/false));
         ASSERT_NE(Ad::Instance, nullptr);
         engine::Ref<Ad> hub(Ad::Instance);
@@ -223,6 +224,4 @@ TEST(AdAcrossScenes, TheHubSurvivesSceneLoadsEvenWhenItCameWithAScene) {
         EXPECT_EQ(Ad::Instance, hub.get());
         EXPECT_EQ(rec.Calls("social.Initialize").size(), 1u);
     }
-    EXPECT_EQ(Ad::Instance, nullptr);
-    engine::services::InstallServices(nullptr);
 }

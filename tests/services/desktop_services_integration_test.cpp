@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "economy/save_state.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -70,13 +71,9 @@ struct IntegrationFixture : ::testing::Test {
             {"retrySeconds", 0.05},
             {"maxRetrySeconds", 0.2},
             {"batchSize", 3}}.dump();
-        Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
         AnalyticsCollection::SetEnabled(false);
     }
-    void TearDown() override {
-        Tollerby::SaveState::Transient(nullptr);
-        AnalyticsCollection::SetEnabled(false);
-    }
+    void TearDown() override { AnalyticsCollection::SetEnabled(false); }
 
     static bool RunUntil(engine::World& world, const std::function<bool()>& done) {
         return testing_support::StepUntil([&] { world.Frame(1.0 / 60); }, done);
@@ -99,8 +96,10 @@ struct IntegrationFixture : ::testing::Test {
 
 TEST_F(IntegrationFixture, EventsReachTheCollectorInOrderAndNoneIsLostOrDoubledByAnOutage) {
     engine::log::Capture capture;
-    auto session = engine::services::StartDesktopServices(data.path(), config / "services.json");
     engine::World world;
+    Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
+    auto session =
+        engine::services::StartDesktopServices(world.services(), data.path(), config / "services.json");
     world.CreateObject("Ad").AddComponent<Ad>();
     AnalyticsCollection::SetEnabled(true);  // as the start-up loader does in its first frame
 
@@ -154,8 +153,10 @@ TEST_F(IntegrationFixture, ARestartWithinTheHourTakesTheRemoteSettingsFromTheCac
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         engine::log::Capture capture;
-        auto session = engine::services::StartDesktopServices(data.path(), config / "services.json");
         engine::World world;
+        Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
+        auto session =
+            engine::services::StartDesktopServices(world.services(), data.path(), config / "services.json");
         world.CreateObject("Ad").AddComponent<Ad>();
         ASSERT_TRUE(RunUntil(world, [&] { return !capture.Matching("Ad: Fetch").empty(); }));
         EXPECT_EQ(capture.Matching("Ad: Fetch status=Success fetched=True").size(), 1u);
@@ -170,8 +171,10 @@ TEST_F(IntegrationFixture, AMalformedDocumentAndAnUnreadableSettingsFileLeaveThe
     });
     {
         engine::log::Capture capture;
-        auto session = engine::services::StartDesktopServices(data.path(), config / "services.json");
         engine::World world;
+        Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
+        auto session =
+            engine::services::StartDesktopServices(world.services(), data.path(), config / "services.json");
         world.CreateObject("Ad").AddComponent<Ad>();
         ASSERT_TRUE(RunUntil(world, [&] { return !capture.Matching("Ad: Fetch").empty(); }));
         EXPECT_EQ(capture.Matching("Ad: Fetch status=Failure fetched=False").size(), 1u);
@@ -182,8 +185,10 @@ TEST_F(IntegrationFixture, AMalformedDocumentAndAnUnreadableSettingsFileLeaveThe
     {
         std::ofstream(config / "services.json") << "{ not json";
         engine::log::Capture capture;
-        auto session = engine::services::StartDesktopServices(data.path(), config / "services.json");
         engine::World world;
+        Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
+        auto session =
+            engine::services::StartDesktopServices(world.services(), data.path(), config / "services.json");
         world.CreateObject("Ad").AddComponent<Ad>();
         Tollerby::Events::Track("Offline", 0);
         ASSERT_TRUE(RunUntil(world, [&] { return !capture.Matching("Ad: Fetch").empty(); }));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "economy/save_state.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "services/ad.hpp"
@@ -20,15 +21,11 @@ struct HubFixture : ::testing::Test {
     std::shared_ptr<Tollerby::SaveState> save = std::make_shared<Tollerby::SaveState>();
 
     void SetUp() override {
-        engine::services::InstallServices(rec.set);
+        world.services().InstallServices(rec.set);
         AnalyticsCollection::SetEnabled(false);
         Tollerby::SaveState::Transient(save);
     }
-    void TearDown() override {
-        engine::services::InstallServices(nullptr);
-        Tollerby::SaveState::Transient(nullptr);
-        AnalyticsCollection::SetEnabled(false);
-    }
+    void TearDown() override { AnalyticsCollection::SetEnabled(false); }
 
     Ad& CreateHub(const std::string& name = "Ad") { return world.CreateObject(name).AddComponent<Ad>(); }
     void Frame() { world.Frame(1.0 / 60); }

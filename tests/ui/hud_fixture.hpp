@@ -12,15 +12,14 @@
 #include "game/game.hpp"
 #include "game/game_components.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace Tollerby::testing {
 
@@ -30,27 +29,20 @@ protected:
 
     void SetUp() override {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
-        engine::ui::Screen::SetSize(1280, 720);
+        world = std::make_unique<engine::World>();
+        RegisterGameComponents(world->services().components());
         prefs = std::make_shared<engine::MemoryPreferenceStore>();
-        engine::SetPreferences(prefs);
+        world->services().SetPreferences(prefs);
         save = std::make_shared<SaveState>();
         save->money = 0;
         SaveState::Transient(save);
-        Manager::IncomeBoost = {};
-        world = std::make_unique<engine::World>();
         world->CreateObject("Game").AddComponent<Game>();
         world->CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
         canvasObject = &world->CreateObject("Canvas");
         canvasRect = &canvasObject->AddComponent<engine::ui::RectTransform>();
         canvasObject->AddComponent<engine::ui::Canvas>();
     }
-    void TearDown() override {
-        world.reset();
-        SaveState::Transient(nullptr);
-        engine::SetPreferences(nullptr);
-        engine::ui::Screen::SetSize(1280, 720);
-    }
+    void TearDown() override { world.reset(); }
 
     // A UI object under `parent` (the canvas by default), centred at `at` with `size`.
     engine::SceneObject& AddUi(const std::string& name, glm::vec2 at = glm::vec2(0.0f),

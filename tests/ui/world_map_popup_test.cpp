@@ -15,13 +15,13 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/draw_list_raster.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_script.hpp"
@@ -39,14 +39,10 @@ protected:
         RegisterGameComponents(registry);
         SaveState::Transient(std::make_shared<SaveState>());
     }
-    void TearDown() override {
-        SaveState::Transient(nullptr);
-        engine::ui::Screen::SetSize(1280, 720);
-    }
 
     // A screen canvas with the authored map under it, opened at `level` stations done.
     void Open(int level, int width = 1280, int height = 720) {
-        engine::ui::Screen::SetSize(width, height);
+        world.services().screen().SetSize(width, height);
         SaveState::Instance().level = level;
         canvas = &world.CreateObject("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
@@ -88,7 +84,8 @@ protected:
     engine::ui::Image2D Snapshot(const std::string& name) {
         engine::ui::DrawList list;
         engine::ui::BuildDrawList(world, list);
-        const glm::ivec2 size(engine::ui::Screen::width(), engine::ui::Screen::height());
+        const engine::Screen& screen = world.services().screen();
+        const glm::ivec2 size(screen.width(), screen.height());
         engine::ui::Image2D img =
             engine::ui::RasterizeDrawList(list, size.x, size.y, glm::vec4(0.45f, 0.75f, 0.95f, 1.0f));
         const auto dir = std::filesystem::path(RAMBLEWICK_BINARY_PATH).parent_path() / "ui_snapshots";

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine::anim {
 
@@ -133,8 +135,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(Resources& resources, const std::string& path) {
-    // Parsed clips are shared by every player; keyed by the file, so two content folders never mix.
-    static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
+    // Parsed clips are shared by every player of the world; keyed by the file.
+    auto& cache = resources.world().services().animationClips();
     const std::string file = resources.FileFor(path);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     const Json* json = resources.LoadJson(path);  // reports a missing or malformed file itself

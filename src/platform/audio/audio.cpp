@@ -9,22 +9,12 @@
 
 namespace engine::audio {
 
-namespace {
-struct AudioState {
-    std::unique_ptr<IAudioBackend> backend;
-    std::map<std::string, std::shared_ptr<const AudioClip>> clips;  // by file (or name when missing)
-    bool paused = false;
-};
-AudioState& State() {
-    static AudioState s;
-    return s;
-}
-}  // namespace
+Audio::Audio() = default;
+Audio::~Audio() = default;
 
 IAudioBackend& Audio::Backend() {
-    AudioState& s = State();
-    if (!s.backend) UseDevice(std::make_unique<SdlMixerBackend>());
-    return *s.backend;
+    if (!backend_) UseDevice(std::make_unique<SdlMixerBackend>());
+    return *backend_;
 }
 
 void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
@@ -37,16 +27,14 @@ void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
 }
 
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {
-    AudioState& s = State();
-    s.clips.clear();
-    s.backend = std::move(backend);
-    s.paused = false;
+    clips_.clear();
+    backend_ = std::move(backend);
+    paused_ = false;
 }
 
 std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& contentDir, const std::string& name) {
-    AudioState& s = State();
     const std::string key = contentDir + "/Sounds/" + name;
-    if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
+    if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     if (!Resources::IsSafePath(name)) {
@@ -66,19 +54,14 @@ std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& contentDir, 
                 log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, err);
         }
     }
-    s.clips[key] = clip;
+    clips_[key] = clip;
     return clip;
 }
 
 void Audio::SetPaused(bool paused, double now) {
-    AudioState& s = State();
-    if (s.paused == paused) return;
-    s.paused = paused;
+    if (paused_ == paused) return;
+    paused_ = paused;
     Backend().SetPaused(paused, now);
-}
-
-bool Audio::paused() {
-    return State().paused;
 }
 
 }  // namespace engine::audio

@@ -1,10 +1,12 @@
 #pragma once
-// Where sound goes: the SDL2_mixer device, or a recording for tests. One backend serves the
-// whole process (the sound device is process-wide). Main thread only.
+// Where sound goes: the SDL2_mixer device, or a recording for tests. Each world's Audio has its
+// own backend; the sound device under the SDL2_mixer one is the process's, so only one world at
+// a time should play through it. Main thread only.
 //
 // Times passed in are the world's unscaled seconds, so a recording says when things played.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,23 +43,35 @@ public:
     virtual void SetPaused(bool paused, double now) = 0;
 };
 
-// The process's sound: the backend in use, the clip cache and the global pause.
+// The sound of one world (EngineServices::audio()): the backend in use, the clip cache and the
+// global pause.
 class Audio {
 public:
+    Audio();
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
     // The backend in use; the SDL2_mixer one is opened on first use unless another was set
     // (see UseDevice).
-    static IAudioBackend& Backend();
+    IAudioBackend& Backend();
     // Replaces the backend (tests install a recording one); forgets every loaded clip.
-    static void SetBackend(std::unique_ptr<IAudioBackend> backend);
+    void SetBackend(std::unique_ptr<IAudioBackend> backend);
     // Plays through the mixer when it opened, else through a recording backend.
-    static void UseDevice(std::unique_ptr<SdlMixerBackend> mixer);
+    void UseDevice(std::unique_ptr<SdlMixerBackend> mixer);
 
     // The clip "Name" from <content>/Sounds/Name.wav (or .ogg). A missing or unreadable file
     // gives one developer error line and a silent clip.
-    static std::shared_ptr<const AudioClip> LoadClip(const std::string& contentDir, const std::string& name);
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& contentDir, const std::string& name);
 
-    static void SetPaused(bool paused, double now);
-    static bool paused();
+    void SetPaused(bool paused, double now);
+    bool paused() const { return paused_; }
+
+private:
+    // Clips go before the backend that holds their data.
+    std::unique_ptr<IAudioBackend> backend_;
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // by file (or name when missing)
+    bool paused_ = false;
 };
 
 }  // namespace engine::audio

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.hpp"
 
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/world.hpp"
 
 namespace engine::audio {
@@ -10,7 +11,7 @@ double AudioSource::Now() const {
 }
 
 std::shared_ptr<const AudioClip> AudioSource::LoadClip(World& world, const std::string& name) {
-    return Audio::LoadClip(world.resources().contentDir(), name);
+    return world.services().audio().LoadClip(world.resources().contentDir(), name);
 }
 
 std::shared_ptr<const AudioClip> AudioSource::currentClip() {
@@ -23,7 +24,7 @@ std::shared_ptr<const AudioClip> AudioSource::currentClip() {
 }
 
 void AudioSource::Play() {
-    IAudioBackend& b = Audio::Backend();
+    IAudioBackend& b = world().services().audio().Backend();
     if (main_) b.Stop(main_, Now());
     main_ = 0;
     const auto c = currentClip();
@@ -39,7 +40,7 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
     if (!c || !c->data) return;
-    IAudioBackend& b = Audio::Backend();
+    IAudioBackend& b = world().services().audio().Backend();
     // Forget finished one-shots so the list stays short under bursts.
     std::erase_if(shots_, [&](const Shot& s) { return !b.IsPlaying(s.voice, Now()); });
     if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, Now()))
@@ -47,7 +48,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float v
 }
 
 void AudioSource::Stop() {
-    IAudioBackend& b = Audio::Backend();
+    IAudioBackend& b = world().services().audio().Backend();
     if (main_) b.Stop(main_, Now());
     for (const Shot& s : shots_) b.Stop(s.voice, Now());
     main_ = 0;
@@ -55,13 +56,13 @@ void AudioSource::Stop() {
 }
 
 bool AudioSource::isPlaying() const {
-    return main_ && Audio::Backend().IsPlaying(main_, Now());
+    return main_ && world().services().audio().Backend().IsPlaying(main_, Now());
 }
 
 bool AudioSource::isPlayingAnything() const {
     if (isPlaying()) return true;
     for (const Shot& s : shots_)
-        if (Audio::Backend().IsPlaying(s.voice, Now())) return true;
+        if (world().services().audio().Backend().IsPlaying(s.voice, Now())) return true;
     return false;
 }
 
@@ -78,7 +79,7 @@ void AudioSource::ApplyVolumes() {
     if (appliedVolume_ == volume && appliedMute_ == mute) return;
     appliedVolume_ = volume;
     appliedMute_ = mute;
-    IAudioBackend& b = Audio::Backend();
+    IAudioBackend& b = world().services().audio().Backend();
     if (main_) b.SetVolume(main_, Effective(1.0f), Now());
     for (const Shot& s : shots_) b.SetVolume(s.voice, Effective(s.scale), Now());
 }

@@ -7,11 +7,6 @@
 
 namespace engine {
 
-ComponentRegistry& ComponentRegistry::Global() {
-    static ComponentRegistry registry;
-    return registry;
-}
-
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;

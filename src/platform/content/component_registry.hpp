@@ -5,7 +5,8 @@
 //       .Field("speed", &Spinner::speed)
 //       .Field("target", &Spinner::target);
 //
-// Each subsystem registers its components in one function called at start-up.
+// Each World has one (EngineServices::components()); each subsystem registers its components
+// into it in one function called when the world is set up.
 
 #include <functional>
 #include <map>
@@ -57,9 +58,6 @@ public:
     private:
         TypeInfo& info_;
     };
-
-    // The registry the game's content uses.
-    static ComponentRegistry& Global();
 
     template <class T>
     Builder<T> Register(const std::string& name) {

@@ -45,6 +45,7 @@ public:
     ~Resources();
 
     const std::string& contentDir() const { return contentDir_; }
+    World& world() const { return world_; }
     // The file behind a resource path, for messages and loaders: "<content>/Prefab/x.json".
     std::string FileFor(const std::string& path) const;
     // Resource paths are relative and stay inside the content folder.

@@ -4,6 +4,7 @@
 
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -206,7 +207,7 @@ std::unique_ptr<SceneObject> BuildDetached(World& world, const Json& node, const
 }
 
 SceneObject* Instantiate(World& world, const Template& tmpl, const InstantiateOptions& options) {
-    const ComponentRegistry& registry = options.registry ? *options.registry : ComponentRegistry::Global();
+    const ComponentRegistry& registry = options.registry ? *options.registry : world.services().components();
     auto object = BuildDetached(world, tmpl.json(), world.resources().FileFor(tmpl.path()), registry);
     if (!object) return nullptr;
     return &world.Attach(std::move(object), options.parent, options.scene);
@@ -214,7 +215,7 @@ SceneObject* Instantiate(World& world, const Template& tmpl, const InstantiateOp
 
 size_t InstantiateSceneObjects(World& world, const Json& sceneJson, const std::string& where, Scene& scene,
                                const ComponentRegistry* registryPtr) {
-    const ComponentRegistry& registry = registryPtr ? *registryPtr : ComponentRegistry::Global();
+    const ComponentRegistry& registry = registryPtr ? *registryPtr : world.services().components();
     auto objects = sceneJson.find("objects");
     if (!sceneJson.is_object() || objects == sceneJson.end() || !objects->is_array()) {
         log::Error("{}: /: a scene needs an \"objects\" array", where);

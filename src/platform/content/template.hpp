@@ -45,7 +45,7 @@ private:
 struct InstantiateOptions {
     SceneObject* parent = nullptr;
     Scene* scene = nullptr;                       // for roots; default the active scene
-    const ComponentRegistry* registry = nullptr;  // default ComponentRegistry::Global()
+    const ComponentRegistry* registry = nullptr;  // default: the world's (EngineServices::components())
 };
 
 // Creates the template's tree under the parent (or as a root), sets every authored value,

@@ -5,22 +5,32 @@
 
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine {
 
 namespace {
-World* gCurrentWorld = nullptr;
-}
+// The live worlds, the current one last. Main thread only.
+std::vector<World*> gWorlds;
+}  // namespace
 
 World* World::Current() {
-    return gCurrentWorld;
+    return gWorlds.empty() ? nullptr : gWorlds.back();
+}
+
+void World::MakeCurrent() {
+    if (!gWorlds.empty() && gWorlds.back() == this) return;
+    std::erase(gWorlds, this);
+    gWorlds.push_back(this);
 }
 
 World::World() : World(Options{}) {}
 
 World::World(Options options)
-    : random_(options.seed),
+    : services_(std::make_unique<EngineServices>(options.contentDir.empty() ? DefaultContentDir()
+                                                                            : options.contentDir)),
+      random_(options.seed),
       clock_(std::make_shared<SystemWallClock>()),
       haptics_(std::make_shared<NullHaptics>()),
       sequencer_(std::make_unique<Sequencer>(time_)) {
@@ -34,21 +44,28 @@ World::World(Options options)
     for (auto* queue : {&startQueue_, &startBatch_, &pendingComponents_, &componentBatch_})
         queue->reserve(kQueueRoom);
     for (auto* queue : {&pendingObjects_, &objectBatch_}) queue->reserve(kQueueRoom);
-    gCurrentWorld = this;
+    gWorlds.push_back(this);
 }
 
 World::~World() {
-    if (gCurrentWorld == this) gCurrentWorld = nullptr;
+    // Current while it is torn down, so class-level names called from OnDestroy reach this world.
+    MakeCurrent();
     tearingDown_ = true;
     // Objects first (their OnDestroy may still use the sequencer and loaders), scenes in reverse.
     for (size_t i = scenes_.size(); i-- > 0;) {
         Scene& s = *scenes_[i];
         while (!s.roots_.empty()) DestroyObjectNow(*s.roots_.back());
     }
+    gameState_.reset();
     sceneLoader_.reset();
     resources_.reset();
     scenes_.clear();
     sequencer_.reset();
+    std::erase(gWorlds, this);
+}
+
+void World::SetGameState(std::unique_ptr<WorldState> state) {
+    gameState_ = std::move(state);
 }
 
 void World::SetClock(std::shared_ptr<IWallClock> clock) {
@@ -362,6 +379,7 @@ void World::RunStarts() {
 }
 
 void World::Frame(double realDelta) {
+    MakeCurrent();
     time_.Advance(realDelta);
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Background);

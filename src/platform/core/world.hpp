@@ -33,6 +33,15 @@ enum class FramePhase { Input, Background, Render, EndOfFrame };
 
 class Resources;
 class SceneLoader;
+class EngineServices;
+
+// What a game keeps per world behind its class-level names (its controller, its saved record).
+// The World owns it, creates nothing of it itself, and destroys it after the world's objects and
+// before its services, so objects may still reach it while they are destroyed.
+class WorldState {
+public:
+    virtual ~WorldState() = default;
+};
 
 class World {
 public:
@@ -47,9 +56,13 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The most recently created World still alive; for class-level game code that has no
-    // component to ask (a saved record reading the wall clock).
+    // The world class-level game code means when it has no component to ask (Game::Instance,
+    // the saved record): the world framed or made current last, else the most recently created
+    // one still alive. Null when no World exists.
     static World* Current();
+    // Makes this world the current one; Frame does this first, so between frames the current
+    // world is the one framed last.
+    void MakeCurrent();
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -58,6 +71,12 @@ public:
     InputState& input() { return input_; }
     Resources& resources() { return *resources_; }
     SceneLoader& scenes() { return *sceneLoader_; }
+    // The engine's services of this world (preferences, screen, audio, ...): see engine_services.hpp.
+    EngineServices& services() { return *services_; }
+    const EngineServices& services() const { return *services_; }
+    // The game's state of this world; null until the game sets one. Replacing it destroys the old.
+    WorldState* gameState() const { return gameState_.get(); }
+    void SetGameState(std::unique_ptr<WorldState> state);
 
     // The wall clock; the system clock unless a driver or test sets another.
     const IWallClock& clock() const { return *clock_; }
@@ -134,6 +153,8 @@ private:
         Hook hook;
     };
 
+    // First member, so it is the last to go: everything below may use the services.
+    std::unique_ptr<EngineServices> services_;
     Time time_;
     Random random_;
     std::shared_ptr<IWallClock> clock_;
@@ -144,6 +165,7 @@ private:
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<SceneLoader> sceneLoader_;
+    std::unique_ptr<WorldState> gameState_;
 
     // Tick lists in enable order; nulls where components left, compacted at the frame's end.
     std::vector<Component*> update_, late_;

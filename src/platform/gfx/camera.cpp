@@ -4,24 +4,16 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/gfx/screen.hpp"
 
 namespace engine {
-namespace {
-// Enabled cameras in the order they were enabled; entries go empty when a camera is destroyed.
-std::vector<Ref<Camera>>& EnabledCameras() {
-    static std::vector<Ref<Camera>> cameras;
-    return cameras;
-}
-}  // namespace
-
 int Camera::pixelWidth() const {
-    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+    return targetWidth_ > 0 ? targetWidth_ : world().services().screen().width();
 }
 int Camera::pixelHeight() const {
-    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+    return targetHeight_ > 0 ? targetHeight_ : world().services().screen().height();
 }
 
 glm::mat4 Camera::viewMatrix() const {
@@ -85,24 +77,18 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 }
 
 void Camera::OnEnable() {
-    EnabledCameras().emplace_back(this);
+    world().services().cameras().emplace_back(this);
 }
 
 void Camera::OnDisable() {
-    auto& list = EnabledCameras();
+    auto& list = world().services().cameras();
     std::erase_if(list, [this](const Ref<Camera>& c) { return !c || c.get() == this; });
 }
 
 Camera* Camera::main(const World& world) {
-    for (const Ref<Camera>& ref : EnabledCameras())
-        if (Camera* c = ref.get(); c && c->isMain && &c->world() == &world && c->isActiveAndEnabled())
-            return c;
+    for (const Ref<Camera>& ref : world.services().cameras())
+        if (Camera* c = ref.get(); c && c->isMain && c->isActiveAndEnabled()) return c;
     return nullptr;
-}
-
-Camera* Camera::main() {
-    const World* w = World::Current();
-    return w ? main(*w) : nullptr;
 }
 
 }  // namespace engine

@@ -53,8 +53,6 @@ public:
 
     // The main camera of a world (null when there is none).
     static Camera* main(const World& world);
-    // The main camera of the current world.
-    static Camera* main();
 
 protected:
     void OnEnable() override;

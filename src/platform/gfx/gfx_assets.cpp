@@ -28,32 +28,23 @@ bool IsSafeName(const std::string& name) {
 
 GfxAssets::GfxAssets(std::string contentDir) : contentDir_(std::move(contentDir)) {}
 
-GfxAssets& GfxAssets::For(const std::string& contentDir) {
-    static std::map<std::string, std::unique_ptr<GfxAssets>> byFolder;
-    auto& slot = byFolder[contentDir];
-    if (!slot) slot = std::make_unique<GfxAssets>(contentDir);
-    return *slot;
-}
-
 MaterialPtr GfxAssets::FallbackMaterial() {
     // Loud on purpose: whatever wears it is missing something.
-    static MaterialPtr m = [] {
-        auto mat = std::make_shared<Material>("Fallback", "Unlit");
-        mat->SetColor("_Color", {1.0f, 0.0f, 1.0f, 1.0f});
-        return mat;
-    }();
-    return m;
+    if (!fallbackMaterial_) {
+        fallbackMaterial_ = std::make_shared<Material>("Fallback", "Unlit");
+        fallbackMaterial_->SetColor("_Color", {1.0f, 0.0f, 1.0f, 1.0f});
+    }
+    return fallbackMaterial_;
 }
 
 std::shared_ptr<const LoadedModel> GfxAssets::FallbackModel() {
-    static std::shared_ptr<const LoadedModel> model = [] {
+    if (!fallbackModel_) {
         std::string error;
-        auto m = BuildModel(Json::parse(R"({"materials":["Fallback"],"occlusion":1,
-                                             "parts":[{"shape":"box","color":"#ff00ff"}]})"),
-                            "Fallback", error);
-        return std::shared_ptr<const LoadedModel>(m);
-    }();
-    return model;
+        fallbackModel_ = BuildModel(Json::parse(R"({"materials":["Fallback"],"occlusion":1,
+                                                     "parts":[{"shape":"box","color":"#ff00ff"}]})"),
+                                    "Fallback", error);
+    }
+    return fallbackModel_;
 }
 
 std::shared_ptr<const LoadedModel> GfxAssets::Model(const std::string& name) {

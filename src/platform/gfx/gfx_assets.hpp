@@ -24,15 +24,15 @@ namespace engine {
 
 class GfxAssets {
 public:
+    // A world's assets are its services' (EngineServices::gfxAssets()).
     explicit GfxAssets(std::string contentDir);
-    // The assets of a content folder; one instance per folder for the whole run.
-    static GfxAssets& For(const std::string& contentDir);
 
     const std::string& contentDir() const { return contentDir_; }
     std::shared_ptr<const LoadedModel> Model(const std::string& name);
     MaterialPtr SharedMaterial(const std::string& name);
-    static MaterialPtr FallbackMaterial();
-    static std::shared_ptr<const LoadedModel> FallbackModel();
+    // Loud stand-ins for whatever is missing, one of each per world.
+    MaterialPtr FallbackMaterial();
+    std::shared_ptr<const LoadedModel> FallbackModel();
 
     // The program file a material's shader name maps to ("Unlit/GradientShader" -> "Toon");
     // empty when the name is unknown.
@@ -52,6 +52,8 @@ private:
     Json materialTable_;
     bool shaderTableLoaded_ = false;
     std::map<std::string, std::string> shaderAliases_;
+    MaterialPtr fallbackMaterial_;
+    std::shared_ptr<const LoadedModel> fallbackModel_;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "platform/gfx/mesh_renderer.hpp"
 
-#include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/gfx_assets.hpp"
@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 GfxAssets& AssetsOf(const Component& c) {
-    return GfxAssets::For(c.world().resources().contentDir());
+    return c.world().services().gfxAssets();
 }
 const std::vector<std::string> kNoNames;
 }  // namespace
@@ -75,7 +75,7 @@ void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> mats) {
 
 MaterialPtr MeshRenderer::material() {
     Resolve();
-    if (shared_.empty()) shared_.push_back(GfxAssets::FallbackMaterial());
+    if (shared_.empty()) shared_.push_back(AssetsOf(*this).FallbackMaterial());
     // A copy is made once; it keeps the name so the names list stays as authored.
     if (!ownsFirst_) {
         shared_[0] = std::make_shared<Material>(*shared_[0]);
@@ -86,9 +86,9 @@ MaterialPtr MeshRenderer::material() {
 
 MaterialPtr MeshRenderer::MaterialFor(size_t index) {
     Resolve();
-    if (shared_.empty()) return GfxAssets::FallbackMaterial();
+    if (shared_.empty()) return AssetsOf(*this).FallbackMaterial();
     const MaterialPtr& m = shared_[std::min(index, shared_.size() - 1)];
-    return m ? m : GfxAssets::FallbackMaterial();
+    return m ? m : AssetsOf(*this).FallbackMaterial();
 }
 
 Bounds MeshRenderer::bounds() const {
@@ -106,10 +106,10 @@ Bounds MeshRenderer::bounds() const {
 }
 
 void MeshRenderer::OnEnable() {
-    RenderRegistry::Of(world()).meshRenderers.Add(this);
+    world().services().renderRegistry().meshRenderers.Add(this);
 }
 void MeshRenderer::OnDisable() {
-    RenderRegistry::Of(world()).meshRenderers.Remove(this);
+    world().services().renderRegistry().meshRenderers.Remove(this);
 }
 
 }  // namespace engine

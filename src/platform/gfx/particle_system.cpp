@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/render_registry.hpp"
@@ -16,10 +17,10 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderRegistry::Of(world()).particleSystems.Add(this);
+    world().services().renderRegistry().particleSystems.Add(this);
 }
 void ParticleSystem::OnDisable() {
-    RenderRegistry::Of(world()).particleSystems.Remove(this);
+    world().services().renderRegistry().particleSystems.Remove(this);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -92,11 +93,11 @@ glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void TrailRenderer::OnEnable() {
-    RenderRegistry::Of(world()).trails.Add(this);
+    world().services().renderRegistry().trails.Add(this);
     points_.clear();
 }
 void TrailRenderer::OnDisable() {
-    RenderRegistry::Of(world()).trails.Remove(this);
+    world().services().renderRegistry().trails.Remove(this);
 }
 
 void TrailRenderer::LateUpdate() {
@@ -109,10 +110,10 @@ void TrailRenderer::LateUpdate() {
 }
 
 void Light::OnEnable() {
-    RenderRegistry::Of(world()).lights.Add(this);
+    world().services().renderRegistry().lights.Add(this);
 }
 void Light::OnDisable() {
-    RenderRegistry::Of(world()).lights.Remove(this);
+    world().services().renderRegistry().lights.Remove(this);
 }
 
 }  // namespace engine

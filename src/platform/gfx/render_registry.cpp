@@ -1,13 +1,12 @@
 #include "platform/gfx/render_registry.hpp"
 
-#include <map>
+#include "platform/core/engine_services.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine {
 
-RenderRegistry& RenderRegistry::Of(const World& world) {
-    // One registry per world; a world's entries empty themselves as its components disable.
-    static std::map<const World*, RenderRegistry> registries;
-    return registries[&world];
+RenderRegistry& RenderRegistry::Of(World& world) {
+    return world.services().renderRegistry();
 }
 
 }  // namespace engine

@@ -47,7 +47,8 @@ struct RenderRegistry {
     EnabledList<TrailRenderer> trails;
     EnabledList<Light> lights;
 
-    static RenderRegistry& Of(const World& world);
+    // The registry of a world (its services keep it).
+    static RenderRegistry& Of(World& world);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -17,7 +18,6 @@
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/particle_system.hpp"
 #include "platform/gfx/render_registry.hpp"
-#include "platform/gfx/screen.hpp"
 #include "platform/gfx/ui_batch.hpp"
 
 namespace engine {
@@ -35,11 +35,6 @@ const char* const kFallbackFragment = R"(
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
 )";
-
-std::map<const World*, Renderer*>& Attached() {
-    static std::map<const World*, Renderer*> attached;
-    return attached;
-}
 
 GpuVertex Vertex(const glm::vec3& p, const glm::vec2& uv, const glm::vec4& color, float style,
                  const glm::vec3& n = {0.0f, 1.0f, 0.0f}) {
@@ -106,7 +101,7 @@ Renderer::Renderer(World& world, std::unique_ptr<IRenderDevice> device, Settings
       batcher_(*device_, settings.cullHiddenFaces && settings.mergeStatic,
                settings.cameraAlwaysAbove && settings.mergeStatic,
                settings.mergeFaces && settings.mergeStatic),
-      assets_(GfxAssets::For(world.resources().contentDir())) {
+      assets_(world.services().gfxAssets()) {
     skyMesh_ = device_->CreateMesh();
     shadowMesh_ = device_->CreateMesh();
     effectsMesh_ = device_->CreateMesh();
@@ -123,27 +118,25 @@ Renderer::~Renderer() {
 void Renderer::Attach() {
     if (hookId_) return;
     hookId_ = world_.AddFrameHook(FramePhase::Render, [this](World&) { Render(); });
-    Attached()[&world_] = this;
+    world_.services().SetRenderer(this);
 }
 
 void Renderer::Detach() {
     if (!hookId_) return;
     world_.RemoveFrameHook(hookId_);
     hookId_ = 0;
-    auto it = Attached().find(&world_);
-    if (it != Attached().end() && it->second == this) Attached().erase(it);
+    if (world_.services().renderer() == this) world_.services().SetRenderer(nullptr);
 }
 
 Renderer* Renderer::Of(const World& world) {
-    auto it = Attached().find(&world);
-    return it != Attached().end() ? it->second : nullptr;
+    return world.services().renderer();
 }
 
 int Renderer::width() const {
-    return targetWidth_ > 0 ? targetWidth_ : Screen::width();
+    return targetWidth_ > 0 ? targetWidth_ : world_.services().screen().width();
 }
 int Renderer::height() const {
-    return targetHeight_ > 0 ? targetHeight_ : Screen::height();
+    return targetHeight_ > 0 ? targetHeight_ : world_.services().screen().height();
 }
 
 GpuHandle Renderer::ProgramFor(const std::string& name) {
@@ -253,7 +246,7 @@ void Renderer::Render() {
     frameMaterials_.clear();
     frame_.viewport = {static_cast<float>(frameWidth_), static_cast<float>(frameHeight_)};
     frame_.time = static_cast<float>(world_.time().time);
-    const RenderRegistry& registry = RenderRegistry::Of(world_);
+    const RenderRegistry& registry = world_.services().renderRegistry();
     frame_.lightDirection = glm::normalize(glm::vec3(-0.45f, -1.0f, -0.35f));
     registry.lights.ForEach([&](Light& l) {
         if (!l.isActiveAndEnabled()) return;
@@ -369,7 +362,7 @@ FacingView Renderer::View(const Camera& camera) const {
 }
 
 void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
-    batcher_.Sync(RenderRegistry::Of(world_));
+    batcher_.Sync(world_.services().renderRegistry());
     auto& uniforms = frameMaterials_;
     // Nearest first (by the far side of each chunk), so the depth test rejects hidden pixels
     // before they are shaded; the ground, the farthest-reaching batch, comes last.
@@ -416,7 +409,7 @@ void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
     auto& uniforms = frameMaterials_;
     transparent_.clear();
     shadows_.clear();
-    RenderRegistry::Of(world_).meshRenderers.ForEach([&](MeshRenderer& r) {
+    world_.services().renderRegistry().meshRenderers.ForEach([&](MeshRenderer& r) {
         if (r.isStatic && settings_.mergeStatic) return;
         MeshFilter* f = r.filter();
         if (!f || !f->sharedMesh()) return;
@@ -492,7 +485,7 @@ void Renderer::DrawShadows() {
 }
 
 void Renderer::DrawEffects(const Camera& camera) {
-    const RenderRegistry& registry = RenderRegistry::Of(world_);
+    const RenderRegistry& registry = world_.services().renderRegistry();
     if (!registry.particleSystems.size() && !registry.trails.size()) return;
     // Screen right and up in world space: the first two rows of the view matrix.
     const glm::mat4 view = camera.viewMatrix();

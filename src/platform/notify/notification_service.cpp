@@ -4,21 +4,6 @@
 
 namespace engine::notify {
 
-namespace {
-std::shared_ptr<INotificationService>& Slot() {
-    static std::shared_ptr<INotificationService> service = std::make_shared<RecordingNotificationService>();
-    return service;
-}
-}  // namespace
-
-INotificationService& Notifications() {
-    return *Slot();
-}
-
-void SetNotifications(std::shared_ptr<INotificationService> service) {
-    Slot() = service ? std::move(service) : std::make_shared<RecordingNotificationService>();
-}
-
 void RecordingNotificationService::RegisterChannel(const Channel& channel) {
     calls_.push_back("channel " + channel.id);
     auto it = std::find_if(channels_.begin(), channels_.end(),

@@ -1,7 +1,7 @@
 #pragma once
 // The local-notification service: channels, cancel all, and a titled text scheduled at a local
-// time. The game owns one process-wide service (Notifications()); the app installs the desktop
-// one, tests install a RecordingNotificationService.
+// time. Each world has one (EngineServices::notifications()): a recording one until the app
+// installs the desktop one.
 
 #include <memory>
 #include <string>
@@ -59,9 +59,5 @@ private:
     std::vector<std::string> calls_;
     int cancelCount_ = 0;
 };
-
-// The process's service; a recording one until the app installs another.
-INotificationService& Notifications();
-void SetNotifications(std::shared_ptr<INotificationService> service);
 
 }  // namespace engine::notify

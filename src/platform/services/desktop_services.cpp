@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine::services {
@@ -76,23 +77,24 @@ DesktopServices::DesktopServices(DesktopServiceOptions options)
     }
 }
 
-ServiceSession::ServiceSession(const std::string& dataFolder, const std::string& settingsPath,
-                               bool openWithDesktop) {
+ServiceSession::ServiceSession(EngineServices& target, const std::string& dataFolder,
+                               const std::string& settingsPath, bool openWithDesktop)
+    : target_(target) {
     DesktopServiceOptions options;
     options.dataFolder = dataFolder;
     options.openWithDesktop = openWithDesktop;
     options.settings = LoadServiceSettings(settingsPath);
     services_ = DesktopServices::Create(std::move(options));
-    InstallServices(services_->set());
+    target_.InstallServices(services_->set());
 }
 
 ServiceSession::~ServiceSession() {
-    if (CurrentServices() == services_->set()) InstallServices(nullptr);
+    if (target_.serviceSet() == services_->set()) target_.InstallServices(nullptr);
 }
 
-std::unique_ptr<ServiceSession> StartDesktopServices(const std::string& dataFolder,
+std::unique_ptr<ServiceSession> StartDesktopServices(EngineServices& target, const std::string& dataFolder,
                                                      const std::string& settingsPath, bool openWithDesktop) {
-    return std::make_unique<ServiceSession>(dataFolder, settingsPath, openWithDesktop);
+    return std::make_unique<ServiceSession>(target, dataFolder, settingsPath, openWithDesktop);
 }
 
 }  // namespace engine::services

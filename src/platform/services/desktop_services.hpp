@@ -16,6 +16,10 @@
 #include "platform/services/service_set.hpp"
 #include "platform/services/service_settings.hpp"
 
+namespace engine {
+class EngineServices;
+}
+
 namespace engine::services {
 
 struct DesktopServiceOptions {
@@ -47,24 +51,26 @@ private:
     std::shared_ptr<ServiceSet> set_;
 };
 
-// Installs the desktop services for the process while the result lives: the settings file is
-// read from `settingsPath` (see service_settings.hpp), files go to `dataFolder` ("" when it is
-// not writable).
+// Installs the desktop services into a world's services while the result lives: the settings
+// file is read from `settingsPath` (see service_settings.hpp), files go to `dataFolder` (""
+// when it is not writable).
 class ServiceSession {
 public:
-    ServiceSession(const std::string& dataFolder, const std::string& settingsPath, bool openWithDesktop);
+    ServiceSession(EngineServices& target, const std::string& dataFolder, const std::string& settingsPath,
+                   bool openWithDesktop);
     ~ServiceSession();
     ServiceSession(const ServiceSession&) = delete;
     ServiceSession& operator=(const ServiceSession&) = delete;
     const DesktopServices& services() const { return *services_; }
 
 private:
+    EngineServices& target_;
     std::shared_ptr<DesktopServices> services_;
 };
 
 // `openWithDesktop`: links and mails go to the desktop's opener (the windowed game); otherwise
 // they are only recorded (headless runs and screenshots never start a browser).
-std::unique_ptr<ServiceSession> StartDesktopServices(const std::string& dataFolder,
+std::unique_ptr<ServiceSession> StartDesktopServices(EngineServices& target, const std::string& dataFolder,
                                                      const std::string& settingsPath = DefaultSettingsPath(),
                                                      bool openWithDesktop = false);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The outside services the game talks to, as one set, and the process's current set.
-//
-// The app starts the desktop services once (StartDesktopServices); tests install their own set
-// or use the default, which keeps everything in memory and never goes to the network.
+// The outside services the game talks to, as one set. Each world has one
+// (EngineServices::serviceSet()): the app installs the desktop services (StartDesktopServices);
+// tests install their own set or use the default, which keeps everything in memory and never
+// goes to the network.
 
 #include <functional>
 #include <memory>
@@ -34,10 +34,5 @@ struct ServiceSet {
     // Drains the dispatcher and runs perFrame in the world's Background phase while the result lives.
     FrameHookAttachment AttachTo(World& world) const;
 };
-
-// The installed set, or the in-memory default. Main thread.
-std::shared_ptr<ServiceSet> CurrentServices();
-// Installs a set; null goes back to the default.
-void InstallServices(std::shared_ptr<ServiceSet> services);
 
 }  // namespace engine::services

@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 
 namespace engine::ui {
 
 namespace {
-// Enabled canvases in enable order; main thread only.
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> r;
-    return r;
-}
 bool IsRootCanvas(const Canvas& c) {
     for (SceneObject* p = c.sceneObject().parent(); p; p = p->parent())
         if (p->GetComponent<Canvas>()) return false;
@@ -41,21 +36,22 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    Registry().push_back(this);
+    world().services().canvases().push_back(this);
     // Before the frame's ticks, so hit tests and game code read this frame's layout.
     hook_ = world().AddFrameHook(FramePhase::Input, [this](World&) { Layout(); });
     Layout();
 }
 
 void Canvas::OnDisable() {
-    std::erase(Registry(), this);
+    std::erase(world().services().canvases(), this);
     world().RemoveFrameHook(hook_);
     hook_ = 0;
 }
 
 void Canvas::Layout() {
     if (!IsRootCanvas(*this)) return;
-    const glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+    const Screen& display = world().services().screen();
+    const glm::vec2 screen(float(display.width()), float(display.height()));
     if (const CanvasScaler* scaler = sceneObject().GetComponent<CanvasScaler>())
         SetScaleFactor(scaler->ComputeScale(screen));
     RectTransform* rt = rectTransform();
@@ -73,8 +69,8 @@ void Canvas::Layout() {
 
 std::vector<Canvas*> Canvas::CanvasesOf(const World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : Registry())
-        if (&c->world() == &world && IsRootCanvas(*c)) out.push_back(c);
+    for (Canvas* c : world.services().canvases())
+        if (IsRootCanvas(*c)) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;

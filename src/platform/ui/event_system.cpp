@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
@@ -13,11 +14,6 @@
 namespace engine::ui {
 
 namespace {
-
-std::vector<EventSystem*>& Systems() {
-    static std::vector<EventSystem*> s;
-    return s;
-}
 
 Graphic* HitIn(SceneObject& o, glm::vec2 p) {
     if (!o.activeInHierarchy()) return nullptr;
@@ -82,18 +78,17 @@ Graphic* RaycastUi(const World& world, glm::vec2 p) {
 }
 
 EventSystem* EventSystem::Current(const World& world) {
-    for (EventSystem* e : Systems())
-        if (&e->world() == &world) return e;
-    return nullptr;
+    const auto& systems = world.services().eventSystems();
+    return systems.empty() ? nullptr : systems.front();
 }
 
 void EventSystem::OnEnable() {
-    Systems().push_back(this);
+    world().services().eventSystems().push_back(this);
     world().input().SetPointerOverUi(this);
 }
 
 void EventSystem::OnDisable() {
-    std::erase(Systems(), this);
+    std::erase(world().services().eventSystems(), this);
     if (world().input().pointerOverUi() == this) {
         EventSystem* other = Current(world());
         world().input().SetPointerOverUi(other);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/mat4x4.hpp>
 
+#include "platform/core/engine_services.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/sprite.hpp"
 #include "platform/ui/ui_draw.hpp"
@@ -26,9 +28,9 @@ std::shared_ptr<const Sprite> Image::resolvedSprite() {
     if (!resolvedOnce_ || resolvedName_ != sprite) {
         resolvedOnce_ = true;
         resolvedName_ = sprite;
-        resolved_ = sprite.empty() ? nullptr : SpriteLibrary::Instance().Find(sprite);
+        resolved_ = sprite.empty() ? nullptr : world().services().sprites().Find(sprite);
     }
-    return resolved_ ? resolved_ : SpriteLibrary::Instance().White();
+    return resolved_ ? resolved_ : world().services().sprites().White();
 }
 
 void Image::Populate(UiDrawContext& ctx) {

@@ -2,8 +2,9 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
-#include "platform/ui/screen.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine::ui {
 
@@ -23,7 +24,8 @@ RectTransform* RectTransform::parentRectTransform() const {
 Rect RectTransform::parentRect() const {
     if (const RectTransform* p = parentRectTransform()) return p->rect();
     // A root rectangle lays out against the screen, centred on its own position.
-    const glm::vec2 s(float(Screen::width()), float(Screen::height()));
+    const Screen& screen = world().services().screen();
+    const glm::vec2 s(float(screen.width()), float(screen.height()));
     return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
 }
 

@@ -12,27 +12,11 @@
 
 namespace engine::ui {
 
-SpriteLibrary& SpriteLibrary::Instance() {
-    static SpriteLibrary lib;
-    return lib;
-}
-
-SpriteLibrary::SpriteLibrary() : contentDir_(DefaultContentDir()), white_(std::make_shared<Sprite>()) {
+SpriteLibrary::SpriteLibrary(std::string contentDir)
+    : contentDir_(std::move(contentDir)), white_(std::make_shared<Sprite>()) {
     white_->name = "(white)";
 }
 SpriteLibrary::~SpriteLibrary() = default;
-
-void SpriteLibrary::SetContentDir(const std::string& dir) {
-    if (dir == contentDir_) return;
-    contentDir_ = dir;
-    atlas_.reset();
-    missing_.clear();
-    // Sprites already handed out keep their pictures; new look-ups read the new folder.
-    sprites_.clear();
-    const float s = scale_;
-    scale_ = 0.0f;
-    if (s > 0.0f) EnsurePixelScale(s);
-}
 
 void SpriteLibrary::BuildAtlas(float scale) {
     if (!atlas_) {

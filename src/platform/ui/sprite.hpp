@@ -29,10 +29,11 @@ class IconAtlas;
 
 class SpriteLibrary {
 public:
-    static SpriteLibrary& Instance();
+    explicit SpriteLibrary(std::string contentDir);
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-    // Loads from this content folder from now on (the icons are redrawn on next use).
-    void SetContentDir(const std::string& dir);
     const std::string& contentDir() const { return contentDir_; }
 
     // The sprite of that name, or null (reported once per name).
@@ -46,9 +47,6 @@ public:
     // Names of the atlas icons.
     std::set<std::string> IconNames();
     std::shared_ptr<const Image2D> atlasTexture();
-
-    SpriteLibrary();
-    ~SpriteLibrary();
 
 private:
     void BuildAtlas(float scale);

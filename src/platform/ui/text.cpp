@@ -3,7 +3,9 @@
 #include <cmath>
 #include <glm/mat4x4.hpp>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_draw.hpp"
@@ -33,7 +35,7 @@ void Text::Rebuild(float pixelScale) {
     style.wrapWidth = wrapPx;
     style.lineSpacing = lineSpacing;
     style.pixelScale = pixelScale;
-    RasterizeText(text, style, layout_);
+    RasterizeText(world().services().fonts(), text, style, layout_);
 }
 
 glm::vec2 Text::preferredSize() {

@@ -11,127 +11,12 @@
 #include "platform/content/json.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
+#include "platform/ui/font_library.hpp"
 #include "platform/ui/rich_text.hpp"
 
 namespace engine::ui {
 
 namespace {
-
-constexpr int kEmojiNativeSize = 109;  // the colour emoji font has bitmaps of this size only
-
-class FontLibrary {
-public:
-    static FontLibrary& Instance() {
-        static FontLibrary lib;
-        return lib;
-    }
-    ~FontLibrary() {
-        for (auto& [k, f] : fonts_)
-            if (f) TTF_CloseFont(f);
-        fonts_.clear();
-        if (ttfReady_) TTF_Quit();
-    }
-
-    void SetContentDir(const std::string& dir) {
-        if (dir == contentDir_) return;
-        contentDir_ = dir;
-        loaded_ = false;
-        reported_.clear();
-    }
-
-    // An open font for the name at a pixel size; the default font when the name is unknown.
-    TTF_Font* Get(const std::string& name, bool bold, int px) {
-        Load();
-        const std::string file = FileFor(name.empty() ? defaultName_ : name, bold);
-        return Open(file, px);
-    }
-    TTF_Font* Emoji() {
-        Load();
-        if (emojiFile_.empty()) return nullptr;
-        return Open(emojiFile_, kEmojiNativeSize);
-    }
-
-private:
-    FontLibrary() { ttfReady_ = TTF_Init() == 0; }
-
-    std::string Existing(const Json& candidates) const {
-        std::vector<std::string> list;
-        if (candidates.is_string())
-            list.push_back(candidates.get<std::string>());
-        else if (candidates.is_array())
-            for (const Json& c : candidates)
-                if (c.is_string()) list.push_back(c.get<std::string>());
-        for (const std::string& c : list) {
-            const std::string path = c.empty() || c[0] == '/' ? c : contentDir_ + "/" + c;
-            if (std::filesystem::exists(path)) return path;
-        }
-        return {};
-    }
-
-    void Load() {
-        if (loaded_) return;
-        loaded_ = true;
-        files_.clear();
-        emojiFile_.clear();
-        const std::string table =
-            (contentDir_.empty() ? DefaultContentDir() : contentDir_) + "/Ui/Fonts.json";
-        if (contentDir_.empty()) contentDir_ = DefaultContentDir();
-        std::string err;
-        const auto json = ReadJsonFile(table, &err);
-        if (!json || !json->is_object()) {
-            log::Error("{}: {}; text cannot be drawn", table, err.empty() ? "not a font table" : err);
-            return;
-        }
-        defaultName_ = json->value("default", std::string("DejaVuSans"));
-        if (json->contains("fonts") && (*json)["fonts"].is_object())
-            for (const auto& [name, entry] : (*json)["fonts"].items()) {
-                if (!entry.is_object()) continue;
-                const std::string regular =
-                    entry.contains("regular") ? Existing(entry["regular"]) : std::string();
-                const std::string bold = entry.contains("bold") ? Existing(entry["bold"]) : std::string();
-                if (regular.empty()) continue;  // reported when the font is asked for
-                files_[name] = {regular, bold.empty() ? regular : bold};
-            }
-        if (json->contains("emoji")) emojiFile_ = Existing((*json)["emoji"]);
-        if (emojiFile_.empty()) log::Error("{}: the colour emoji font is missing; emoji are left out", table);
-        if (!files_.count(defaultName_))
-            log::Error("{}: the default font '{}' is missing; text cannot be drawn", table, defaultName_);
-    }
-
-    std::string FileFor(const std::string& name, bool bold) {
-        auto it = files_.find(name);
-        if (it == files_.end()) {
-            if (reported_.insert(name).second && name != defaultName_)
-                log::Error(
-                    "font '{}' not found (Ui/Fonts.json names no such font or its file is missing); using "
-                    "'{}'",
-                    name, defaultName_);
-            it = files_.find(defaultName_);
-            if (it == files_.end()) return {};
-        }
-        return bold ? it->second.second : it->second.first;
-    }
-
-    TTF_Font* Open(const std::string& file, int px) {
-        if (!ttfReady_ || file.empty()) return nullptr;
-        px = std::clamp(px, 1, 1000);
-        auto key = std::make_pair(file, px);
-        if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-        if (!f) log::Error("font file {} cannot be opened: {}", file, TTF_GetError());
-        fonts_[key] = f;
-        return f;
-    }
-
-    bool ttfReady_ = false;
-    bool loaded_ = false;
-    std::string contentDir_;
-    std::string defaultName_ = "DejaVuSans";
-    std::string emojiFile_;
-    std::map<std::string, std::pair<std::string, std::string>> files_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::set<std::string> reported_;
-};
 
 // One piece of text in one style: a word part, a space or an emoji run.
 struct Atom {
@@ -232,13 +117,8 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
 
 }  // namespace
 
-void SetFontContentDir(const std::string& dir) {
-    FontLibrary::Instance().SetContentDir(dir);
-}
-
-bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& out) {
+bool RasterizeText(FontLibrary& lib, const std::string& text, const TextStyle& style, TextLayout& out) {
     out = TextLayout{};
-    FontLibrary& lib = FontLibrary::Instance();
     TTF_Font* emojiFont = lib.Emoji();
     const float ps = style.pixelScale > 0.0f ? style.pixelScale : 1.0f;
 

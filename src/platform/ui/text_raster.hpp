@@ -53,10 +53,10 @@ struct TextLayout {
     glm::vec2 size{0.0f};           // pixels of the whole block
 };
 
-// Lays out and draws `text`; returns false (with an empty layout) when no font could be opened.
-bool RasterizeText(const std::string& text, const TextStyle& style, TextLayout& out);
+class FontLibrary;
 
-// Where fonts are looked up from now on (default: the build's content folder).
-void SetFontContentDir(const std::string& dir);
+// Lays out and draws `text` with the fonts of `fonts`; returns false (with an empty layout) when
+// no font could be opened.
+bool RasterizeText(FontLibrary& fonts, const std::string& text, const TextStyle& style, TextLayout& out);
 
 }  // namespace engine::ui

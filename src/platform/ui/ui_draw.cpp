@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
@@ -113,7 +114,7 @@ void BuildDrawList(World& world, DrawList& out) {
     for (Canvas* canvas : Canvas::CanvasesOf(world)) {
         canvas->Layout();
         ctx.pixelScale = canvas->scaleFactor();
-        SpriteLibrary::Instance().EnsurePixelScale(ctx.pixelScale);
+        world.services().sprites().EnsurePixelScale(ctx.pixelScale);
         ctx.alpha = 1.0f;
         ctx.clip = false;
         Walk(canvas->sceneObject(), ctx);

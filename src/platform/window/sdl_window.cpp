@@ -5,12 +5,11 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/render_device.hpp"
 #include "platform/gfx/renderer.hpp"
-#include "platform/gfx/screen.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/window/sdl_input.hpp"
 
 namespace engine {
@@ -88,13 +87,20 @@ void SdlWindow::UpdateDrawableSize() {
     drawableWidth_ = std::max(1, pw);
     drawableHeight_ = std::max(1, ph);
     pixelsPerPoint_ = ww > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(ww) : 1.0f;
-    Screen::Set(drawableWidth_, drawableHeight_, pixelsPerPoint_);
+    sizeChanged_ = true;
+}
+
+void SdlWindow::ApplySize(Screen& screen) {
+    if (!sizeChanged_ && appliedTo_ == &screen) return;
+    sizeChanged_ = false;
+    appliedTo_ = &screen;
     // The UI lays out in drawable pixels; a desktop point is 1/96 inch.
-    ui::Screen::SetSize(drawableWidth_, drawableHeight_);
-    ui::Screen::SetDpi(96.0f * pixelsPerPoint_);
+    screen.Set(drawableWidth_, drawableHeight_, pixelsPerPoint_);
+    screen.SetDpi(96.0f * pixelsPerPoint_);
 }
 
 bool SdlWindow::PumpEvents(World& world) {
+    ApplySize(world.services().screen());
     InputState& input = world.input();
     input.BeginFrame();
     const PointerMapping mapping{drawableWidth_, drawableHeight_, pixelsPerPoint_};

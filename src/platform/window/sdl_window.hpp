@@ -17,6 +17,7 @@ namespace engine {
 
 class IRenderDevice;
 class Renderer;
+class Screen;
 
 struct WindowOptions {
     std::string title = "Ramblewick";
@@ -43,6 +44,10 @@ public:
     // The renderer whose frames F12 saves.
     void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
 
+    // Writes the drawable size into a world's screen when it changed (or the screen did);
+    // PumpEvents does this for the world it pumps.
+    void ApplySize(Screen& screen);
+
     bool PumpEvents(World& world) override;
     void Present(World& world) override;
     double Now() const override;
@@ -67,6 +72,8 @@ private:
     Renderer* renderer_ = nullptr;
     int drawableWidth_ = 1, drawableHeight_ = 1;
     float pixelsPerPoint_ = 1.0f;
+    bool sizeChanged_ = true;
+    const Screen* appliedTo_ = nullptr;
     bool focused_ = true;
     bool screenshotPending_ = false;
     bool fullscreen_ = false;

@@ -10,6 +10,7 @@
 
 #include "platform/audio/recording_backend.hpp"
 #include "platform/audio/sdl_mixer_backend.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "support/test_wav.hpp"
@@ -30,16 +31,16 @@ protected:
         WriteWav((dir / "Sounds" / "1 Train.wav").string(), 2.0);
         auto rec = std::make_unique<RecordingAudioBackend>();
         recording = rec.get();
-        Audio::SetBackend(std::move(rec));
         world = std::make_unique<World>(World::Options{1, dir.string()});
+        world->services().audio().SetBackend(std::move(rec));
         source = &world->CreateObject("Sound").AddComponent<AudioSource>();
     }
     ~AudioTest() override {
         world.reset();
-        Audio::SetBackend(nullptr);
         std::filesystem::remove_all(dir);
     }
     double Now() const { return world->time().unscaledTime; }
+    Audio& audio() { return world->services().audio(); }
     void Run(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) world->Frame(1.0 / 60);
     }
@@ -94,16 +95,16 @@ TEST_F(AudioTest, MuteSilencesWhatPlaysWithoutStoppingIt) {
 TEST_F(AudioTest, GlobalPauseHoldsEveryVoice) {
     source->PlayOneShot("14 UI_Button");
     Run(0.25);
-    Audio::SetPaused(true, Now());
+    audio().SetPaused(true, Now());
     Run(1.0);  // paused time does not count
     EXPECT_EQ(recording->PlayingCount(Now()), 1);
     source->PlayOneShot("14 UI_Button");  // waits for the resume
-    Audio::SetPaused(false, Now());
+    audio().SetPaused(false, Now());
     Run(0.3);
     EXPECT_EQ(recording->PlayingCount(Now()), 1);  // the first ended 0.25 s after the resume
     Run(0.25);
     EXPECT_EQ(recording->PlayingCount(Now()), 0);
-    EXPECT_TRUE(Audio::paused() == false);
+    EXPECT_TRUE(audio().paused() == false);
 }
 
 TEST_F(AudioTest, AMissingSoundIsReportedOnceAndStaysSilent) {
@@ -140,11 +141,11 @@ TEST_F(AudioTest, TheMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_STREQ(mixer->driver(), "dummy");
     EXPECT_EQ(capture.Matching("dummy").size(), 1u);
     SdlMixerBackend* m = mixer.get();
-    Audio::SetBackend(std::move(mixer));
+    audio().SetBackend(std::move(mixer));
     source->clip = "1 Train";
     source->Play();
     EXPECT_TRUE(source->isPlaying());
-    EXPECT_GT(Audio::LoadClip(dir.string(), "1 Train")->length, 1.9);
+    EXPECT_GT(audio().LoadClip(dir.string(), "1 Train")->length, 1.9);
     source->Stop();
     EXPECT_FALSE(m->IsPlaying(1, 0.0));
 }
@@ -154,12 +155,12 @@ TEST_F(AudioTest, WithoutAnyDriverTheGameSaysSoOnceAndKeepsTimingSounds) {
     const std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     log::Capture capture;
-    Audio::UseDevice(std::make_unique<SdlMixerBackend>("no_such_fallback_either"));
+    audio().UseDevice(std::make_unique<SdlMixerBackend>("no_such_fallback_either"));
     if (old)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
-    EXPECT_STREQ(Audio::Backend().name(), "recording");
+    EXPECT_STREQ(audio().Backend().name(), "recording");
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].text.find("no sound device could be opened"), std::string::npos);
     source->clip = "1 Train";

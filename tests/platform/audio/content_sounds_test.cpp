@@ -39,7 +39,7 @@ std::vector<ShippedClip> Manifest() {
 
 class ContentSounds : public ::testing::Test {
 protected:
-    ~ContentSounds() override { Audio::SetBackend(nullptr); }
+    Audio audio;
     std::vector<ShippedClip> clips = Manifest();
 };
 
@@ -61,10 +61,10 @@ TEST_F(ContentSounds, TheManifestListsTheEffectsCoinsAndSixMusicLoops) {
 
 // The recording backend reads lengths from the files' headers (WAV and Ogg Vorbis alike).
 TEST_F(ContentSounds, EveryClipLoadsWithItsLengthWithoutASoundDevice) {
-    Audio::SetBackend(std::make_unique<RecordingAudioBackend>());
+    audio.SetBackend(std::make_unique<RecordingAudioBackend>());
     log::Capture capture;
     for (const ShippedClip& c : clips) {
-        const auto clip = Audio::LoadClip(DefaultContentDir(), c.name);
+        const auto clip = audio.LoadClip(DefaultContentDir(), c.name);
         ASSERT_NE(clip, nullptr);
         EXPECT_NE(clip->data, nullptr) << c.name;
         EXPECT_NEAR(clip->length, c.seconds, 1e-3) << c.name;
@@ -78,11 +78,11 @@ TEST_F(ContentSounds, EveryClipDecodesThroughTheMixerToASoundOfItsLength) {
     auto owned = std::make_unique<SdlMixerBackend>();
     SdlMixerBackend* mixer = owned.get();
     ASSERT_TRUE(mixer->isOpen());
-    Audio::SetBackend(std::move(owned));
+    audio.SetBackend(std::move(owned));
     log::Capture capture;
     for (const ShippedClip& c : clips) {
         SCOPED_TRACE(c.name);
-        const auto clip = Audio::LoadClip(DefaultContentDir(), c.name);
+        const auto clip = audio.LoadClip(DefaultContentDir(), c.name);
         ASSERT_NE(clip->data, nullptr);
         EXPECT_NEAR(clip->length, c.seconds, 0.005);
         // The file's peak, give or take the encoder's rounding and the mixer's conversion.

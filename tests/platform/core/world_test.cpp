@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/component_registry.hpp"
+#include "platform/core/engine_services.hpp"
+#include "platform/services/service_set.hpp"
+#include "platform/storage/preference_store.hpp"
 #include "support/recording_component.hpp"
 
 using testing_support::AddRecorder;
@@ -210,3 +214,36 @@ TEST(WorldLifecycle, ComponentsWithoutFrameTicksLeaveTheTickListsAfterTheirFirst
     EXPECT_EQ(late.late, 3);
     EXPECT_TRUE(ticking.isActiveAndEnabled());
 }
+
+namespace engine {
+namespace {
+
+TEST(WorldCurrent, IsTheWorldFramedLastAndFallsBackWhenItGoes) {
+    World a;
+    EXPECT_EQ(World::Current(), &a);
+    {
+        World b;
+        EXPECT_EQ(World::Current(), &b) << "the newest world";
+        a.Frame(1.0 / 60);
+        EXPECT_EQ(World::Current(), &a) << "the world framed last";
+        b.MakeCurrent();
+        EXPECT_EQ(World::Current(), &b);
+    }
+    EXPECT_EQ(World::Current(), &a) << "the one left";
+}
+
+struct Plain : Component {};
+
+TEST(WorldServices, EachWorldHasItsOwnScreenStoresAndRegistry) {
+    World a, b;
+    a.services().screen().SetSize(640, 480);
+    EXPECT_EQ(b.services().screen().width(), 1280);
+    a.services().preferences().SetInt("k", 3);
+    EXPECT_FALSE(b.services().preferences().HasKey("k"));
+    a.services().components().Register<Plain>("Plain");
+    EXPECT_FALSE(b.services().components().Has("Plain"));
+    EXPECT_NE(a.services().serviceSet(), b.services().serviceSet());
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
-#include "platform/gfx/screen.hpp"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ struct CameraCase {
 class CameraProjectionTest : public ::testing::TestWithParam<CameraCase> {
 protected:
     void SetUp() override {
-        Screen::Set(1280, 720);
+        world.services().screen().Set(1280, 720);
         SceneObject& o = world.CreateObject("Camera");
         o.transform().SetPosition(GetParam().position);
         o.transform().LookAt({2.0f, 0.0f, -1.0f});

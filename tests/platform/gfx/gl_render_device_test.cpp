@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "gl_test_window.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
@@ -45,6 +46,7 @@ Frames DrawSequence(SdlWindow& window, GlDeviceOptions::DepthReuse reuse, std::s
     auto device = CreateGlRenderDevice(problem, options);
     if (!device) return out;
     World world;
+    window.ApplySize(world.services().screen());
     Renderer renderer(world, std::move(device));
     renderer.Attach();
     for (int x = -2; x <= 2; ++x) AddShowcaseBlock(world, "Block_Cube", "Block_Stone", {x, 0, -2});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -106,9 +107,9 @@ TEST(ModelFormatTest, EveryAuthoredModelLoads) {
          {"Block_Cube", "Block_Slope", "Block_Half", "Block_Pillar", "Ground", "Rail", "Tree_Pine",
           "Tree_Round", "Bush", "Rock", "Flower", "Worker", "Train_Engine", "Train_Wagon"}) {
         auto m = assets.Model(name);
-        EXPECT_NE(m, GfxAssets::FallbackModel()) << name;
+        EXPECT_NE(m, assets.FallbackModel()) << name;
         for (const std::string& mat : m->materials)
-            EXPECT_NE(assets.SharedMaterial(mat), GfxAssets::FallbackMaterial()) << mat;
+            EXPECT_NE(assets.SharedMaterial(mat), assets.FallbackMaterial()) << mat;
     }
     EXPECT_EQ(capture.CountErrors(), 0u);
 }
@@ -121,7 +122,7 @@ TEST(ModelFormatTest, AMissingModelIsReportedWithItsFileAndDrawsTheStandIn) {
     filter.meshName = "No_Such_Model";
     auto& renderer = o.AddComponent<MeshRenderer>();
     ASSERT_TRUE(filter.sharedMesh());
-    EXPECT_EQ(renderer.MaterialFor(0), GfxAssets::FallbackMaterial());
+    EXPECT_EQ(renderer.MaterialFor(0), world.services().gfxAssets().FallbackMaterial());
     const auto lines = capture.Matching("No_Such_Model");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Models/No_Such_Model.json"), std::string::npos) << lines[0];

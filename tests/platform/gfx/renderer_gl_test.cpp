@@ -9,13 +9,13 @@
 
 #include "gl_test_window.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/renderer.hpp"
-#include "platform/gfx/screen.hpp"
 #include "platform/gfx/showcase_scene.hpp"
 
 namespace engine {
@@ -36,6 +36,7 @@ protected:
         auto device = window_->CreateDevice(problem);
         if (device->isNull()) GTEST_SKIP() << "no usable GL: " << problem;
         world_ = std::make_unique<World>(options);
+        window_->ApplySize(world_->services().screen());
         renderer_ = std::make_unique<Renderer>(*world_, std::move(device));
         renderer_->Attach();
     }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/canvas.hpp"
-#include "platform/ui/screen.hpp"
 #include "ui_fixture.hpp"
 
 namespace engine::ui::testing {
@@ -22,7 +21,7 @@ class RectLayout : public UiFixture, public ::testing::WithParamInterface<Layout
 
 TEST_P(RectLayout, CornersFollowAnchorsAndPivot) {
     const LayoutCase& c = GetParam();
-    Screen::SetSize(int(c.screen.x), int(c.screen.y));
+    screen().SetSize(int(c.screen.x), int(c.screen.y));
     SceneObject& o = Add("Box", c.box);
     auto* rt = o.GetComponent<RectTransform>();
     if (c.useOffsets) {
@@ -99,7 +98,7 @@ TEST_F(UiFixture, ChildrenFollowAStretchedParentWhenTheScreenChanges) {
     const auto corner = [&] { return badge.GetComponent<RectTransform>()->GetWorldCorners()[2]; };
     EXPECT_NEAR(corner().x, 1180, 1e-3);
     EXPECT_NEAR(corner().y, 620, 1e-3);
-    Screen::SetSize(720, 1280);
+    screen().SetSize(720, 1280);
     world.Frame(1.0 / 60);
     EXPECT_NEAR(corner().x, 620, 1e-3);
     EXPECT_NEAR(corner().y, 1180, 1e-3);
@@ -117,7 +116,7 @@ TEST_F(UiFixture, ScalerScalesWithTheScreenAndReportsThePixelSize) {
     // Matching the height; matching the width; half way, a geometric blend (√(2 × 1) at 2560×720).
     for (const Case& c : {Case{2560, 1440, 1.0f, 2.0f}, Case{720, 1280, 1.0f, 1280.0f / 720.0f},
                           Case{720, 1280, 0.0f, 720.0f / 1280.0f}, Case{2560, 720, 0.5f, std::sqrt(2.0f)}}) {
-        Screen::SetSize(c.w, c.h);
+        screen().SetSize(c.w, c.h);
         scaler.matchWidthOrHeight = c.match;
         canvas->Layout();
         EXPECT_NEAR(canvas->pixelSize(), c.scale, 1e-4) << c.w << "x" << c.h;
@@ -146,7 +145,7 @@ namespace engine::ui::testing {
 namespace {
 
 TEST_F(UiFixture, SafeAreaFitterKeepsTheHudInsideTheSafeAreaAndItsOffset) {
-    Screen::SetSafeArea({0, 40, 1280, 640});
+    screen().SetSafeArea({0, 40, 1280, 640});
     SceneObject& hud = Add("Hud", kFull);
     auto& fitter = hud.AddComponent<SafeAreaFitter>();
     fitter.offset = {10, 20};
@@ -156,7 +155,7 @@ TEST_F(UiFixture, SafeAreaFitterKeepsTheHudInsideTheSafeAreaAndItsOffset) {
     EXPECT_NEAR(w[0].y, 60, 1e-3);
     EXPECT_NEAR(w[2].x, 1270, 1e-3);
     EXPECT_NEAR(w[2].y, 660, 1e-3);
-    Screen::SetSize(720, 1280);  // a new screen: the safe area is the whole screen again
+    screen().SetSize(720, 1280);  // a new screen: the safe area is the whole screen again
     world.Frame(1.0 / 60);
     w = hud.GetComponent<RectTransform>()->GetWorldCorners();
     EXPECT_NEAR(w[2].y, 1260, 1e-3);

@@ -10,10 +10,10 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/draw_list_raster.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_components.hpp"
 #include "platform/ui/ui_draw.hpp"
@@ -26,10 +26,7 @@ struct HudCase {
     int width, height;
 };
 
-class SampleHud : public ::testing::TestWithParam<HudCase> {
-protected:
-    void TearDown() override { Screen::SetSize(1280, 720); }
-};
+class SampleHud : public ::testing::TestWithParam<HudCase> {};
 
 std::string SnapshotDir() {
     const auto dir = std::filesystem::path(RAMBLEWICK_BINARY_PATH).parent_path() / "ui_snapshots";
@@ -39,12 +36,12 @@ std::string SnapshotDir() {
 
 TEST_P(SampleHud, LaysOutAndDrawsAtThisScreenSize) {
     const HudCase c = GetParam();
-    Screen::SetSize(c.width, c.height);
     log::Capture capture;
     ComponentRegistry registry;
     RegisterUiComponents(registry);
     anim::RegisterAnimComponents(registry);
     World world;
+    world.services().screen().SetSize(c.width, c.height);
     const Template* t = world.resources().LoadTemplate("Ui/SampleHud");
     ASSERT_NE(t, nullptr);
     InstantiateOptions opts;

@@ -207,7 +207,7 @@ TEST_F(TextTest, TextStaysSharpAtTwiceTheResolution) {
     Text& t = AddText("Sharp");
     Draw();
     const int w1 = t.texture()->width;
-    Screen::SetSize(2560, 1440);
+    screen().SetSize(2560, 1440);
     Draw();
     EXPECT_NEAR(t.texture()->width, 2 * w1, 3);
 }

@@ -44,7 +44,7 @@ TEST_F(UiDrawTest, ImagesAreQuadsInScreenPixelsInChildOrder) {
     // Both plain rectangles sample the atlas white: one batch.
     ASSERT_EQ(list.commands.size(), 1u);
     EXPECT_EQ(list.commands[0].indexCount, 12u);
-    EXPECT_EQ(list.commands[0].texture, SpriteLibrary::Instance().atlasTexture());
+    EXPECT_EQ(list.commands[0].texture, world.services().sprites().atlasTexture());
 
     const Image2D img = RasterizeDrawList(list, 1280, 720, glm::vec4(0, 0, 0, 1));
     const glm::vec4 mid = PixelAt(img, 200, 100);
@@ -68,12 +68,12 @@ TEST_F(UiDrawTest, AMissingSpriteIsReportedOnceAndDrawsAPlainRectangle) {
     EXPECT_EQ(capture.Matching("no_such_icon").size(), 1u);
     EXPECT_EQ(capture.CountErrors(), 1u);
     ASSERT_EQ(list.vertices.size(), 8u);
-    const glm::vec4 white = SpriteLibrary::Instance().White()->uv;
+    const glm::vec4 white = world.services().sprites().White()->uv;
     EXPECT_EQ(list.vertices[0].uv, glm::vec2(white.x, white.y));
 }
 
 TEST_F(UiDrawTest, EveryGameIconIsInTheAtlas) {
-    const auto names = SpriteLibrary::Instance().IconNames();
+    const auto names = world.services().sprites().IconNames();
     for (const char* n :
          {"coin",       "crystal",     "star",        "star_empty",      "arrow_up",     "arrow_down",
           "arrow_left", "arrow_right", "lock",        "finger",          "worker_count", "worker_speed",
@@ -86,13 +86,13 @@ TEST_F(UiDrawTest, IconsAreRedrawnAtTheScreensPixelSize) {
     Image& coin = AddImage("Coin", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {64, 64}});
     coin.sprite = "coin";
     Draw();
-    const auto small = SpriteLibrary::Instance().Find("coin");
+    const auto small = world.services().sprites().Find("coin");
     const float w1 = (small->uv.z - small->uv.x) * float(small->texture->width);
     auto& scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler.referenceResolution = {1280, 720};
-    Screen::SetSize(2560, 1440);
+    screen().SetSize(2560, 1440);
     const DrawList list = Draw();
-    const auto big = SpriteLibrary::Instance().Find("coin");
+    const auto big = world.services().sprites().Find("coin");
     const float w2 = (big->uv.z - big->uv.x) * float(big->texture->width);
     // One texel per screen pixel at both sizes: the 64-unit coin is 128 texels wide at 2×.
     EXPECT_GE(w1, 64.0f);

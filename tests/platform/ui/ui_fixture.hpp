@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
@@ -12,7 +13,6 @@
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/ui/screen.hpp"
 #include "platform/ui/ui_script.hpp"
 
 namespace engine::ui::testing {
@@ -24,12 +24,12 @@ struct Box {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() : ui(world) {
-        Screen::SetSize(1280, 720);
         canvasObject = &world.CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<Canvas>();
         events = &world.CreateObject("EventSystem").AddComponent<EventSystem>();
     }
-    ~UiFixture() override { Screen::SetSize(1280, 720); }
+    // This world's screen (1280×720 until a test sets another).
+    Screen& screen() { return world.services().screen(); }
 
     SceneObject& Add(const std::string& name, const Box& b, SceneObject* parent = nullptr) {
         SceneObject& o = world.CreateObject(name, parent ? parent : canvasObject);

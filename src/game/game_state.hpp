@@ -1,0 +1,107 @@
+#pragma once
+// The game's state of one World: everything the game reaches under class-level names
+// (Game::Instance, SaveState::Instance(), Manager::IncomeBoost and SpeedBoost, Ad::Instance, the
+// sound library and the managers that keep a single instance). The World owns it; it is made on
+// first use and replaced in one place (Reset), so a World made in a test starts a fresh game and
+// two worlds in one process keep separate games.
+//
+// The class-level names read the state of the current world (engine::World::Current(): the one
+// framed or made current last), so code with no component to ask keeps working. They need a
+// World to exist: without one the process stops with a developer line saying so.
+
+#include <memory>
+#include <vector>
+
+#include "economy/boost_manager.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/world.hpp"
+
+class Ad;
+class MoveToGameAfterLoad;
+
+namespace engine {
+class IWallClock;
+}
+
+namespace Common {
+class AudioClipLibrary;
+}
+
+namespace Tollerby {
+
+class Game;
+class SaveState;
+class TrainManager;
+class BiomeManager;
+class RecyclerManager;
+
+class GameState final : public engine::WorldState {
+public:
+    // The state of `world`, made on first use.
+    static GameState& Of(engine::World& world);
+    // The state of the current world.
+    static GameState& Current();
+    // The current world; stops the process when there is none (see the top of this file).
+    static engine::World& CurrentWorld();
+    // Starts a fresh game state for `world`, destroying the old one.
+    static GameState& Reset(engine::World& world);
+
+    // ---- single instances, set by their components -------------------------------------------
+    Game* game = nullptr;
+    ::Ad* ad = nullptr;
+    Common::AudioClipLibrary* audioClipLibrary = nullptr;
+    TrainManager* trainManager = nullptr;
+    BiomeManager* biomeManager = nullptr;
+    RecyclerManager* recyclerManager = nullptr;
+
+    // True once the controller's start-up has seen every registration it waits for.
+    bool fullyLoading = false;
+
+    // ---- the saved record ----------------------------------------------------------------------
+    // The current record (null until the first read loads it).
+    std::shared_ptr<SaveState> save;
+    // True once a load has finished.
+    bool saveLoaded = false;
+    // The wall clock the record reads instead of the world's (not owned; tests set one).
+    const engine::IWallClock* saveClock = nullptr;
+
+    // ---- currencies ------------------------------------------------------------------------------
+    BoostManager incomeBoost;
+    BoostManager speedBoost;
+
+    // ---- start-up ---------------------------------------------------------------------------------
+    // Roots waiting to move into the base scene once the game's scenes have loaded.
+    std::vector<engine::Ref<MoveToGameAfterLoad>> moveToGameMarkers;
+};
+
+// A class-level pointer that reads and writes a slot of the current world's game state:
+//   static constexpr CurrentInstance<Game, &GameState::game> Instance{};
+// reads like a plain pointer (Instance->stations, if (Instance), Instance = this).
+template <class T, T* GameState::*Slot>
+class CurrentInstance {
+public:
+    constexpr CurrentInstance() = default;
+    T* get() const { return GameState::Current().*Slot; }
+    operator T*() const { return get(); }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    const CurrentInstance& operator=(T* value) const {
+        GameState::Current().*Slot = value;
+        return *this;
+    }
+};
+
+// A class-level value that reads and writes a member of the current world's game state.
+template <class T, T GameState::*Member>
+class CurrentValue {
+public:
+    constexpr CurrentValue() = default;
+    T& get() const { return GameState::Current().*Member; }
+    operator T&() const { return get(); }
+    const CurrentValue& operator=(T value) const {
+        get() = std::move(value);
+        return *this;
+    }
+};
+
+}  // namespace Tollerby
