@@ -290,12 +290,14 @@ MAJOR = (0, 2, 4, 5, 7, 9, 11)
 MINOR = (0, 2, 3, 5, 7, 8, 10)
 DORIAN = (0, 2, 3, 5, 7, 9, 10)
 
-# Every loop is in the family of C major: C, F and G major and their relative modes.
-# Chords are (semitones above the tonic, quality), one per bar. Drum patterns have 16 steps a
-# bar: x strong, o soft, . rest.
+# Every loop is in the family of C major: C, F and G major and their relative modes. A loop is
+# a song form of eight-bar sections ("AABA": a theme, the theme again varied, a contrast over
+# other chords, the theme once more). Chords are (semitones above the tonic, quality), one per
+# bar, eight for A and eight for B. Drum patterns have 16 steps a bar: x strong, o soft, . rest.
 TRACKS = {
     "loop_normal": dict(
-        tonic=60, scale=MAJOR, bpm=100, bars=16, seed=11, swing=0.0,
+        tonic=60, scale=MAJOR, bpm=100, form="AABA", seed=11, swing=0.0,
+        chords_b=[(5, "maj"), (7, "maj"), (4, "min"), (9, "min"), (5, "maj"), (7, "maj"), (2, "min7"), (7, "7")],
         chords=[(0, "maj"), (9, "min"), (5, "maj"), (7, "maj"), (0, "maj"), (9, "min"), (2, "min7"), (7, "7")],
         lead="marimba", lead_octave=12, lead_gain=0.42, arp="pluck", arp_gain=0.16, pad_gain=0.16, bass_gain=0.42,
         rhythms=["x.x.x.xxx...x.x.", "x...x.x.x.x.x...", "x.xxx...x.x.x...", "x...x...x.xxx..."],
@@ -303,21 +305,24 @@ TRACKS = {
                "shaker": "oxoxoxoxoxoxoxox"},
         bass_pattern="x...x.x.x...x.x.", reverb=1.6, wet=0.22),
     "loop_light": dict(
-        tonic=65, scale=MAJOR, bpm=88, bars=16, seed=23, swing=0.0,
+        tonic=65, scale=MAJOR, bpm=88, form="ABA", seed=23, swing=0.0,
+        chords_b=[(5, "maj7"), (7, "maj"), (4, "min"), (9, "min"), (2, "min7"), (5, "maj"), (7, "sus4"), (7, "maj")],
         chords=[(0, "maj7"), (4, "min"), (5, "maj"), (0, "maj"), (9, "min7"), (5, "maj7"), (2, "min7"), (7, "sus4")],
         lead="bell", lead_octave=12, lead_gain=0.34, arp="pluck", arp_gain=0.14, pad_gain=0.22, bass_gain=0.36,
         rhythms=["x.....x.x.......", "x...x...x...x...", "x.....x...x.x...", "x.......x......."],
         drums={"kick": "x.........x.....", "rim": "....x.......x...", "shaker": "..o...o...o...oo"},
         bass_pattern="x.......x...x...", reverb=2.2, wet=0.3),
     "loop_castle": dict(
-        tonic=57, scale=MINOR, bpm=96, bars=16, seed=37, swing=0.0,
+        tonic=57, scale=MINOR, bpm=96, form="AABA", seed=37, swing=0.0,
+        chords_b=[(5, "min"), (0, "min"), (8, "maj"), (7, "maj"), (5, "min"), (8, "maj"), (10, "maj"), (7, "maj")],
         chords=[(0, "min"), (8, "maj"), (3, "maj"), (10, "maj"), (0, "min"), (5, "min"), (10, "maj"), (7, "maj")],
         lead="square", lead_octave=12, lead_gain=0.26, arp="pluck", arp_gain=0.2, pad_gain=0.2, bass_gain=0.44,
         rhythms=["x.x.x...x.x.x...", "x...x.x.x.......", "x.xxx.x.x...x...", "x.......x.x.x.x."],
         drums={"kick": "x.....x.x.......", "snare": "....x.......x..o", "hat": "o.o.o.o.o.o.o.o."},
         bass_pattern="x.x.x.x.x.x.x.x.", reverb=2.0, wet=0.26),
     "loop_grass": dict(
-        tonic=67, scale=MAJOR, bpm=116, bars=24, seed=41, swing=0.16,
+        tonic=67, scale=MAJOR, bpm=116, form="AABA", seed=41, swing=0.16,
+        chords_b=[(5, "maj"), (7, "maj"), (4, "min"), (9, "min"), (5, "maj"), (7, "maj"), (2, "min"), (7, "7")],
         chords=[(0, "maj"), (5, "maj"), (0, "maj"), (7, "maj"), (9, "min"), (5, "maj"), (2, "min"), (7, "7")],
         lead="flute", lead_octave=12, lead_gain=0.36, arp="pluck", arp_gain=0.2, pad_gain=0.12, bass_gain=0.44,
         rhythms=["x.x.x.x.x..xx...", "x..x..x.x.x.x...", "x.x.xx..x.x.x.x.", "x...x.x.x.......",
@@ -326,14 +331,16 @@ TRACKS = {
                "shaker": "oooooooooooooooo"},
         bass_pattern="x..x..x.x..x..x.", reverb=1.3, wet=0.18),
     "loop_tundra": dict(
-        tonic=64, scale=MINOR, bpm=80, bars=16, seed=53, swing=0.0,
+        tonic=64, scale=MINOR, bpm=80, form="ABA", seed=53, swing=0.0,
+        chords_b=[(8, "maj7"), (10, "maj"), (7, "min"), (0, "min"), (5, "min7"), (8, "maj"), (10, "sus4"), (7, "maj")],
         chords=[(0, "min7"), (8, "maj7"), (10, "maj"), (0, "min"), (5, "min7"), (8, "maj7"), (10, "sus4"), (7, "maj")],
         lead="bell", lead_octave=12, lead_gain=0.32, arp="marimba", arp_gain=0.12, pad_gain=0.26, bass_gain=0.38,
         rhythms=["x.......x...x...", "x.....x.x.......", "x...x...x.......", "x.......x.x.x..."],
         drums={"kick": "x.........x.....", "rim": "........x.......", "hat": "..o...o...o...o."},
         bass_pattern="x.......x.......", reverb=2.8, wet=0.34),
     "loop_redrock": dict(
-        tonic=62, scale=DORIAN, bpm=104, bars=16, seed=67, swing=0.1,
+        tonic=62, scale=DORIAN, bpm=104, form="AABA", seed=67, swing=0.1,
+        chords_b=[(10, "maj"), (5, "maj"), (7, "min"), (0, "min"), (10, "maj"), (5, "maj"), (2, "min"), (7, "min")],
         chords=[(0, "min7"), (5, "maj"), (0, "min7"), (5, "maj"), (10, "maj"), (5, "maj"), (0, "min"), (10, "maj")],
         lead="pluck", lead_octave=12, lead_gain=0.44, arp="pluck", arp_gain=0.14, pad_gain=0.16, bass_gain=0.46,
         rhythms=["x.xx.x..x.x.x...", "x..x..x.x..x.x..", "x.x.x..xx.......", "x..x..x.x.x.x.x."],
@@ -358,71 +365,95 @@ def scale_notes(tonic, scale, low, high):
     return sorted(notes)
 
 
-def compose_melody(track):
-    """A melody over the chords: phrases of four bars, the second phrase answering the first,
-    strong beats on chord tones, steps in between, each phrase ending long on a chord tone.
-    The second half of the loop repeats the first with a few notes varied, and the last note
-    leads back to the first one, so the loop comes round naturally.
+def form_of(track):
+    """The loop's sections in order, each "A" or "B" with the number of its repeat."""
+    seen = {}
+    out = []
+    for kind in track["form"]:
+        out.append((kind, seen.get(kind, 0)))
+        seen[kind] = seen.get(kind, 0) + 1
+    return out
 
-    Returns (start step, length in steps, midi note, velocity) with 16 steps a bar."""
-    rnd = random.Random(track["seed"])
+
+def chord_at(track, bar):
+    kind, _ = form_of(track)[bar // 8]
+    chords = track["chords"] if kind == "A" else track["chords_b"]
+    return chords[bar % 8]
+
+
+def compose_section(track, chords, rnd, start_pitch):
+    """Eight bars of melody over `chords`: two phrases of four bars, the second answering the
+    first; strong beats on chord tones, steps in between, each phrase ending long on a chord
+    tone (the third for the question, the root for the answer).
+
+    Returns the notes as (start step, length in steps, midi note, velocity), 16 steps a bar."""
     tonic = track["tonic"] + track["lead_octave"]
-    low, high = tonic - 5, tonic + 14
-    scale = scale_notes(track["tonic"], track["scale"], low, high)
-    chords = track["chords"]
-    bars = track["bars"]
+    scale = scale_notes(track["tonic"], track["scale"], tonic - 5, tonic + 14)
     rhythms = track["rhythms"]
 
     def nearest(pool, target):
         return min(pool, key=lambda m: (abs(m - target), m))
 
-    def phrase(first_bar, pitch, answer):
-        notes = []
-        pattern_ids = [rnd.randrange(len(rhythms)) for _ in range(2)]
-        for b in range(4):
-            bar = first_bar + b
-            chord = chord_tones(tonic - 12, chords[bar % len(chords)])
-            pool = [m for m in scale if (m - chord[0]) % 12 in [(c - chord[0]) % 12 for c in chord]]
-            pattern = rhythms[pattern_ids[b % 2]] if b < 3 else "x.......x......."
-            onsets = [i for i, c in enumerate(pattern) if c == "x"]
-            for j, step in enumerate(onsets):
-                end = onsets[j + 1] if j + 1 < len(onsets) else 16
-                strong = step % 8 == 0
-                if b == 3 and j == len(onsets) - 1:
-                    # The phrase ends on the chord's root (an answer) or third (a question).
-                    target = chord[0] if answer else chord[1]
-                    pitch = nearest([m for m in scale if (m - target) % 12 == 0], pitch)
-                elif strong or step % 4 == 0:
-                    direction = rnd.choice([-1, 1, 1]) if pitch < tonic + 7 else rnd.choice([-1, -1, 1])
-                    candidates = [m for m in pool if 0 < (m - pitch) * direction <= 7] or pool
-                    pitch = nearest(candidates, pitch + direction * 2)
-                else:
-                    i = scale.index(nearest(scale, pitch))
-                    i = max(0, min(len(scale) - 1, i + rnd.choice([-1, 1, 1, -1, 2, -2])))
-                    pitch = scale[i]
-                vel = 1.0 if strong else (0.8 if step % 4 == 0 else 0.65)
-                notes.append((bar * 16 + step, end - step, pitch, vel))
-        return notes, pitch
+    notes = []
+    pitch = nearest(scale, start_pitch)
+    pattern_ids = [rnd.randrange(len(rhythms)) for _ in range(2)]
+    for bar in range(8):
+        chord = chord_tones(tonic - 12, chords[bar])
+        classes = [(c - chord[0]) % 12 for c in chord]
+        pool = [m for m in scale if (m - chord[0]) % 12 in classes]
+        closing = bar % 4 == 3
+        pattern = "x.......x......." if closing else rhythms[pattern_ids[bar % 2]]
+        onsets = [i for i, c in enumerate(pattern) if c == "x"]
+        for j, step in enumerate(onsets):
+            end = onsets[j + 1] if j + 1 < len(onsets) else 16
+            strong = step % 8 == 0
+            if closing and j == len(onsets) - 1:
+                # (A chord borrowed from outside the scale, like the major dominant of a minor
+                # key, ends on its root.)
+                target = chord[0] if bar == 7 or chord[1] % 12 not in [m % 12 for m in scale] else chord[1]
+                pitch = nearest([m for m in scale if (m - target) % 12 == 0], pitch)
+            elif strong or step % 4 == 0:
+                direction = rnd.choice([-1, 1, 1]) if pitch < tonic + 7 else rnd.choice([-1, -1, 1])
+                candidates = [m for m in pool if 0 < (m - pitch) * direction <= 7] or pool
+                pitch = nearest(candidates, pitch + direction * 2)
+            else:
+                i = scale.index(nearest(scale, pitch))
+                i = max(0, min(len(scale) - 1, i + rnd.choice([-1, 1, 1, -1, 2, -2])))
+                pitch = scale[i]
+            vel = 1.0 if strong else (0.8 if step % 4 == 0 else 0.65)
+            notes.append((bar * 16 + step, end - step, pitch, vel))
+    return notes
 
-    first_pitch = nearest(scale, tonic + 4)
+
+def vary(track, notes, rnd, amount):
+    """The same melody with some notes moved a scale step; phrase endings stay."""
+    tonic = track["tonic"] + track["lead_octave"]
+    scale = scale_notes(track["tonic"], track["scale"], tonic - 5, tonic + 14)
+    out = []
+    for (step, length, note, vel) in notes:
+        if rnd.random() < amount and (step // 16) % 4 != 3:
+            i = scale.index(min(scale, key=lambda m: abs(m - note)))
+            note = scale[max(0, min(len(scale) - 1, i + rnd.choice([-1, 1])))]
+        out.append((step, length, note, vel))
+    return out
+
+
+def compose_melody(track):
+    """The melody of the whole loop, section by section: an A section is composed once and
+    comes back varied (its third time it rests for two bars and lets the arpeggio carry on);
+    the B section is a contrasting tune over its own chords. Every section ends on its last
+    chord's root, which leads back into the next section and, at the end, round to the start."""
+    rnd = random.Random(track["seed"])
+    tonic = track["tonic"] + track["lead_octave"]
+    themes = {"A": compose_section(track, track["chords"], rnd, tonic + 4),
+              "B": compose_section(track, track["chords_b"], rnd, tonic + 9)}
     melody = []
-    half = 8 if bars % 8 == 0 else 4
-    pitch = first_pitch
-    for start in range(0, half, 4):
-        part, pitch = phrase(start, pitch, answer=(start // 4) % 2 == 1)
-        melody += part
-    # The rest of the loop: the first part again, a few notes moved by a step, and for loops of
-    # three parts one more part where the melody rests for two bars (the arpeggio carries it).
-    section = list(melody)
-    for repeat in range(1, bars // half):
-        for (step, length, note, vel) in section:
-            bar = step // 16
-            if rnd.random() < 0.18 and bar % 4 != 3:
-                i = scale.index(nearest(scale, note))
-                note = scale[max(0, min(len(scale) - 1, i + rnd.choice([-1, 1])))]
-            if repeat == 2 and bar % 8 in (4, 5):
+    for index, (kind, repeat) in enumerate(form_of(track)):
+        notes = themes[kind] if repeat == 0 else vary(track, themes[kind], rnd, 0.2)
+        for (step, length, note, vel) in notes:
+            if kind == "A" and repeat == 2 and (step // 16) in (4, 5):
                 continue
-            melody.append((step + repeat * half * 16, length, note, vel))
+            melody.append((step + index * 8 * 16, length, note, vel))
     return melody
 
 
@@ -430,7 +461,7 @@ def render_music(name, s):
     np = s.np
     track = TRACKS[name]
     step_seconds = 60.0 / track["bpm"] / 4
-    bars = track["bars"]
+    bars = 8 * len(track["form"])
     total = int(round(bars * 16 * step_seconds * RATE))
     left, right = np.zeros(total), np.zeros(total)
     send_l, send_r = np.zeros(total), np.zeros(total)
@@ -451,19 +482,18 @@ def render_music(name, s):
             if wet:
                 np.add.at(send, idx, snd * g * wet)
 
-    chords = track["chords"]
     tonic = track["tonic"]
 
     # Pad: one sustained chord a bar, voiced around the tonic.
     for bar in range(bars):
-        tones = chord_tones(tonic - 12, chords[bar % len(chords)])
+        tones = chord_tones(tonic - 12, chord_at(track, bar))
         tones = [t if t >= tonic - 10 else t + 12 for t in tones]
         l, r = s.pad([s.midi(t) for t in tones], 16 * step_seconds, track["pad_gain"])
         add(l, bar * 16, 1.0, -0.2, 0.6, right_sound=r)
 
     # Bass: the chord's root, with the fifth on the later hits of the bar.
     for bar in range(bars):
-        root = tonic - 24 + chords[bar % len(chords)][0]
+        root = tonic - 24 + chord_at(track, bar)[0]
         if root < tonic - 28:
             root += 12
         hits = [i for i, c in enumerate(track["bass_pattern"]) if c == "x"]
@@ -474,7 +504,7 @@ def render_music(name, s):
 
     # Arpeggio: the chord broken in 8ths, up and down, softly, panned to one side.
     for bar in range(bars):
-        tones = chord_tones(tonic, chords[bar % len(chords)])
+        tones = chord_tones(tonic, chord_at(track, bar))
         order = tones + [tones[0] + 12] + tones[::-1][1:]
         for k in range(8):
             step = bar * 16 + k * 2
@@ -503,7 +533,10 @@ def render_music(name, s):
     drum_pan = {"kick": 0.0, "snare": 0.05, "clap": 0.0, "hat": 0.3, "shaker": -0.35, "rim": 0.2}
     drum_fn = {"kick": s.kick, "snare": s.snare, "clap": s.clap, "hat": s.hat, "shaker": s.shaker, "rim": s.rim}
     for bar in range(bars):
+        in_b = form_of(track)[bar // 8][0] == "B"
         for part, pattern in track["drums"].items():
+            if in_b and part == "kick":
+                pattern = "x.......x......."
             if bar % 8 == 7 and part in ("snare", "clap", "rim"):
                 pattern = pattern[:12] + "x.xx"
             for step, c in enumerate(pattern):

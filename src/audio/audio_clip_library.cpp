@@ -9,6 +9,7 @@
 #include "game/game_state.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/engine_services.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/persistent_scene.hpp"
 #include "platform/core/scene_object.hpp"
@@ -119,10 +120,31 @@ void AudioClipLibrary::Awake() {
     if (world().services().preferences().GetInt("SoundMute", 0) == 1)
         world().services().audio().SetPaused(true, world().time().unscaledTime);
 
+    LoadEffects();
     if (!bgm.empty()) {
         sourceBgm_->clip = bgm;
         sourceBgm_->Play();
     }
+}
+
+// Effects load now, while the game is loading, so that a first play never waits for a file;
+// the music loads when it is asked for (each loop is long, and most runs hear only a few).
+void AudioClipLibrary::LoadEffects() {
+    for (const auto* bank : {&coins, &clips, &clipsSmall, &clipsLoopFade})
+        for (const std::string& name : *bank)
+            if (!IsMusic(name)) AudioSource::LoadClip(world(), name);
+}
+
+bool AudioClipLibrary::IsMusic(const std::string& name) const {
+    for (const auto& [type, clip] : bgmDic)
+        if (clip == name) return true;
+    return name == bgm;
+}
+
+bool AudioClipLibrary::InBanks(const std::string& name) const {
+    for (const auto* bank : {&clips, &clipsSmall, &clipsLoopFade})
+        if (std::find(bank->begin(), bank->end(), name) != bank->end()) return true;
+    return false;
 }
 
 void AudioClipLibrary::OnDestroy() {
@@ -268,14 +290,15 @@ void AudioClipLibrary::TakeBgmRequest() {
 }
 
 void AudioClipLibrary::ChangeBgm(const std::string& clipName) {
-    const Found found = FindClip(clipName);
-    if (!found.clip) {
+    if (!InBanks(clipName)) {
         engine::log::Info("BGM audioclip not found, name={}", clipName);
         return;
     }
     // The same music asked for again (a biome change back to the music playing) keeps playing.
     if (sourceBgm_->clip == clipName && sourceBgm_->isPlaying() && !bgmFade_.IsRunning()) return;
     StopSequence(bgmFade_);
+    // Decoded while the old music fades out; the switch a second later waits for it if need be.
+    world().services().audio().PreloadClip(world().resources().contentDir(), clipName);
     // Back to the music's own level, not to wherever an interrupted change had left it.
     bgmFade_ = StartSequence(CrossFadeClip(sourceBgm_, clipName, kBgmVolume, kBgmFadeSeconds));
 }

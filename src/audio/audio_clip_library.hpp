@@ -146,6 +146,9 @@ private:
     Found FindClip(const std::string& name);
     // The clip of a looping effect: one line and no clip when its name or clip is missing.
     Found FindLoopClip(SFXType sfx);
+    void LoadEffects();
+    bool IsMusic(const std::string& name) const;
+    bool InBanks(const std::string& name) const;
     bool ShouldPlay(const std::string& name, int64_t minFramesInterval);
     float PlayFound(const Found& found);
     float PlayMovement(SFXType first, SFXType second);

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "platform/audio/audio_backend.hpp"
@@ -8,6 +9,19 @@
 #include "platform/core/log.hpp"
 
 namespace engine::audio {
+
+namespace {
+std::string KeyOf(const std::string& contentDir, const std::string& name) {
+    return contentDir + "/Sounds/" + name;
+}
+
+// The file of a clip: <key>.wav or <key>.ogg; empty when neither exists.
+std::string FileOf(const std::string& key) {
+    for (const char* ext : {".wav", ".ogg"})
+        if (std::filesystem::exists(key + ext)) return key + ext;
+    return {};
+}
+}  // namespace
 
 Audio::Audio() = default;
 Audio::~Audio() = default;
@@ -26,36 +40,59 @@ void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
         SetBackend(std::make_unique<RecordingAudioBackend>());
 }
 
+void Audio::JoinDecoding() {
+    for (auto& [key, job] : decoding_) job.wait();
+    decoding_.clear();
+}
+
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {
+    // A preload still decoding uses the backend being replaced.
+    JoinDecoding();
     clips_.clear();
     backend_ = std::move(backend);
     paused_ = false;
 }
 
 std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& contentDir, const std::string& name) {
-    const std::string key = contentDir + "/Sounds/" + name;
+    const std::string key = KeyOf(contentDir, name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     if (!Resources::IsSafePath(name)) {
         log::Error("sound '{}': not a relative path inside the content folder; it stays silent", name);
     } else {
-        for (const char* ext : {".wav", ".ogg"})
-            if (std::filesystem::exists(key + ext)) {
-                clip->file = key + ext;
-                break;
-            }
+        clip->file = FileOf(key);
         if (clip->file.empty()) {
             log::Error("sound '{}' not found ({}.wav or .ogg); it stays silent", name, key);
         } else {
-            std::string err;
-            clip->data = Backend().Load(clip->file, clip->length, err);
+            Decoded decoded;
+            if (auto job = decoding_.find(key); job != decoding_.end()) {
+                decoded = job->second.get();
+                decoding_.erase(job);
+            } else {
+                decoded.data = Backend().Load(clip->file, decoded.length, decoded.error);
+            }
+            clip->data = std::move(decoded.data);
+            clip->length = decoded.length;
             if (!clip->data)
-                log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, err);
+                log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, decoded.error);
         }
     }
     clips_[key] = clip;
     return clip;
+}
+
+void Audio::PreloadClip(const std::string& contentDir, const std::string& name) {
+    const std::string key = KeyOf(contentDir, name);
+    if (clips_.count(key) || decoding_.count(key) || !Resources::IsSafePath(name)) return;
+    std::string file = FileOf(key);
+    if (file.empty()) return;  // LoadClip names what is missing
+    IAudioBackend* backend = &Backend();
+    decoding_[key] = std::async(std::launch::async, [backend, file] {
+        Decoded d;
+        d.data = backend->Load(file, d.length, d.error);
+        return d;
+    });
 }
 
 void Audio::SetPaused(bool paused, double now) {

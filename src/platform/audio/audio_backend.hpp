@@ -1,11 +1,13 @@
 #pragma once
 // Where sound goes: the SDL2_mixer device, or a recording for tests. Each world's Audio has its
 // own backend; the sound device under the SDL2_mixer one is the process's, so only one world at
-// a time should play through it. Main thread only.
+// a time should play through it. Main thread only, but for Load, which a preload runs on a
+// worker thread while the main thread plays.
 //
 // Times passed in are the world's unscaled seconds, so a recording says when things played.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,7 +34,8 @@ class IAudioBackend {
 public:
     virtual ~IAudioBackend() = default;
     virtual const char* name() const = 0;
-    // Decodes a WAV or OGG file; null with a reason when it cannot.
+    // Decodes a WAV or OGG file; null with a reason when it cannot. Safe on a worker thread
+    // while the main thread plays and loads.
     virtual std::shared_ptr<ClipData> Load(const std::string& file, double& length, std::string& error) = 0;
     // Starts a voice; 0 when nothing can play. Volume is 0..1.
     virtual VoiceId Play(const AudioClip& clip, float volume, bool loop, double now) = 0;
@@ -63,14 +66,29 @@ public:
     // The clip "Name" from <content>/Sounds/Name.wav (or .ogg). A missing or unreadable file
     // gives one developer error line and a silent clip.
     std::shared_ptr<const AudioClip> LoadClip(const std::string& contentDir, const std::string& name);
+    // Starts decoding the clip on a worker thread, so that the LoadClip which needs it (for a
+    // long piece of music, a fraction of a second later) does not hold up a frame; that
+    // LoadClip waits for the decode if it is not done, so what plays when stays the same.
+    // Does nothing for a clip loaded or on its way.
+    void PreloadClip(const std::string& contentDir, const std::string& name);
 
     void SetPaused(bool paused, double now);
     bool paused() const { return paused_; }
 
 private:
-    // Clips go before the backend that holds their data.
+    // What a worker thread decoded; the main thread turns it into a clip (and its error line).
+    struct Decoded {
+        std::shared_ptr<ClipData> data;
+        double length = 0.0;
+        std::string error;
+    };
+    void JoinDecoding();
+
+    // Clips and decodes go before the backend that holds their data (a future waits for its
+    // decode when it goes).
     std::unique_ptr<IAudioBackend> backend_;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // by file (or name when missing)
+    std::map<std::string, std::future<Decoded>> decoding_;           // preloads, by the same key
     bool paused_ = false;
 };
 

@@ -54,6 +54,8 @@ bool SdlMixerBackend::Open(const char* fallbackDriver) {
         log::Warn("no sound device could be opened ({}); using the silent {} audio driver", deviceError,
                   fallbackDriver);
     }
+    // The Vorbis decoder is set up here, on the main thread, not by the first preload.
+    Mix_Init(MIX_INIT_OGG);
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format_)) / 8;
     owner_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
@@ -64,6 +66,7 @@ SdlMixerBackend::~SdlMixerBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -78,6 +81,9 @@ std::shared_ptr<ClipData> SdlMixerBackend::Load(const std::string& file, double&
         error = "no audio output";
         return nullptr;
     }
+    // One decode at a time: a preload on a worker thread and a load on the main thread do not
+    // share the decoders' state.
+    std::lock_guard<std::mutex> lock(loading_);
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) {
         error = Mix_GetError();

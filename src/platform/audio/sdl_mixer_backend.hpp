@@ -4,6 +4,7 @@
 // if even that fails it stays closed (one error line) and Audio plays through the recording
 // backend instead. Either way the game runs the same.
 
+#include <mutex>
 #include <vector>
 
 #include "platform/audio/audio_backend.hpp"
@@ -38,6 +39,7 @@ private:
     bool paused_ = false;
     int frequency_ = 44100, channels_ = 2, bytesPerSample_ = 2;
     uint16_t format_ = 0;
+    std::mutex loading_;
     VoiceId next_ = 1;
     std::vector<VoiceId> owner_;  // which voice each mixer channel plays
 };

@@ -150,6 +150,30 @@ TEST_F(AudioTest, TheMixerFallsBackToTheDummyDriverWhenNoDeviceOpens) {
     EXPECT_FALSE(m->IsPlaying(1, 0.0));
 }
 
+TEST_F(AudioTest, APreloadedClipIsTheOneLoadClipGivesAndItsFaultsAreNamedThere) {
+    {
+        std::ofstream bad(dir / "Sounds" / "bad.wav", std::ios::binary);
+        bad << "not a sound";
+    }
+    log::Capture capture;
+    for (const char* name : {"1 Train", "1 Train", "bad", "99 Nothing"})
+        audio().PreloadClip(dir.string(), name);
+    EXPECT_TRUE(capture.lines().empty()) << "a preload says nothing; the load that needs the clip does";
+    const auto train = audio().LoadClip(dir.string(), "1 Train");
+    ASSERT_NE(train->data, nullptr);
+    EXPECT_NEAR(train->length, 2.0, 1e-6);
+    EXPECT_EQ(audio().LoadClip(dir.string(), "1 Train"), train);
+    audio().PreloadClip(dir.string(), "1 Train");  // loaded already: nothing to do
+    EXPECT_EQ(audio().LoadClip(dir.string(), "bad")->data, nullptr);
+    EXPECT_EQ(audio().LoadClip(dir.string(), "99 Nothing")->data, nullptr);
+    EXPECT_EQ(capture.Matching("bad.wav cannot be read").size(), 1u);
+    EXPECT_EQ(capture.Matching("'99 Nothing' not found").size(), 1u);
+    // A backend change waits for a preload still decoding with the old backend.
+    audio().PreloadClip(dir.string(), "14 UI_Button");
+    audio().SetBackend(std::make_unique<RecordingAudioBackend>());
+    EXPECT_NEAR(audio().LoadClip(dir.string(), "14 UI_Button")->length, 0.5, 1e-6);
+}
+
 TEST_F(AudioTest, WithoutAnyDriverTheGameSaysSoOnceAndKeepsTimingSounds) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old ? old : "";

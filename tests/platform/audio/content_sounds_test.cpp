@@ -80,6 +80,9 @@ TEST_F(ContentSounds, EveryClipDecodesThroughTheMixerToASoundOfItsLength) {
     ASSERT_TRUE(mixer->isOpen());
     audio.SetBackend(std::move(owned));
     log::Capture capture;
+    // The music as the game loads it, decoded on a worker thread; the effects on this one.
+    for (const ShippedClip& c : clips)
+        if (c.name.starts_with("loop_")) audio.PreloadClip(DefaultContentDir(), c.name);
     for (const ShippedClip& c : clips) {
         SCOPED_TRACE(c.name);
         const auto clip = audio.LoadClip(DefaultContentDir(), c.name);
