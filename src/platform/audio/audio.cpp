@@ -75,7 +75,8 @@ std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& contentDir, 
             clip->data = std::move(decoded.data);
             clip->length = decoded.length;
             if (!clip->data)
-                log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file, decoded.error);
+                log::Error("sound '{}': {} cannot be read ({}); it stays silent", name, clip->file,
+                           decoded.error);
         }
     }
     clips_[key] = clip;
