@@ -14,6 +14,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "rewards/claim_popup.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
 #include "ui/ui_manager.hpp"
@@ -55,30 +56,40 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
+    // The claim popups are claimed with their plain claim button.
+    const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
+    for (const Ui::ClaimPopup* popup : claims) {
+        if (!popup || !popup->isOpen()) continue;
+        if (popup->claimed || !popup->claimButton) return true;  // the coins are still flying
+        return PressAfterReading(w, popup->claimButton->sceneObject());
+    }
+    // The rest are closed with their closing button.
     const engine::Ref<Ui::Popup>* popups[] = {&hud->labUnlock, &hud->workshopUnlock, &hud->RateUsPopup};
     for (const engine::Ref<Ui::Popup>* ref : popups) {
         const Ui::Popup* popup = ref->get();
         if (!popup || !popup->isOpen()) continue;
-        if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().time;
-        if (w.time().time - popupSeenAt_ < popupReadSeconds) return true;
         std::vector<Ui::PopupButton*> buttons;
         popup->sceneObject().GetComponentsInChildren(buttons);
-        for (Ui::PopupButton* b : buttons) {
-            if (b->show) continue;
-            const auto* rect = b->sceneObject().GetComponent<engine::ui::RectTransform>();
-            if (!rect) continue;
-            engine::ui::Canvas::LayoutAll(w);
-            const auto c = rect->GetWorldCorners();
-            pressedAt_ = glm::vec2(c[0] + c[1] + c[2] + c[3]) * 0.25f;
-            w.input().SetMousePosition(pressedAt_);
-            w.input().PressMouse(0);
-            releasePending_ = true;
-            popupSeenAt_ = -1.0;
-            return true;
-        }
+        for (Ui::PopupButton* b : buttons)
+            if (!b->show) return PressAfterReading(w, b->sceneObject());
     }
     popupSeenAt_ = -1.0;
     return false;
+}
+
+bool Autoplay::PressAfterReading(engine::World& w, const engine::SceneObject& button) {
+    if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().time;
+    if (w.time().time - popupSeenAt_ < popupReadSeconds) return true;
+    const auto* rect = button.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    engine::ui::Canvas::LayoutAll(w);
+    const auto c = rect->GetWorldCorners();
+    pressedAt_ = glm::vec2(c[0] + c[1] + c[2] + c[3]) * 0.25f;
+    w.input().SetMousePosition(pressedAt_);
+    w.input().PressMouse(0);
+    releasePending_ = true;
+    popupSeenAt_ = -1.0;
+    return true;
 }
 
 void Autoplay::Update() {

@@ -43,6 +43,8 @@ private:
     void Drive(engine::World& world);
     // Presses the mouse on the closing button of an open popup; false when none is open.
     bool ClickOpenPopup(engine::World& world);
+    // Presses `button` once the popup has been open for `popupReadSeconds`; true while it waits.
+    bool PressAfterReading(engine::World& world, const engine::SceneObject& button);
     int hookId_ = 0;
     // A press waiting for its release in the next frame.
     bool releasePending_ = false;

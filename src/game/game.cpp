@@ -18,6 +18,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/claim_popup.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -181,7 +182,7 @@ engine::Sequence Game::BeginShowOfflinePopup(int64_t amount) {
     if (!ui) co_await engine::WaitUntil{hudHere};
     // The HUD's offline popup shows the amount and pays it on claim; a HUD without one shows
     // and pays nothing.
-    (void)amount;
+    if (Ui::ClaimPopup* popup = ui ? ui->offlineEarnPopup.get() : nullptr) popup->Show(amount);
 }
 
 engine::Sequence Game::PeriodicSave() {

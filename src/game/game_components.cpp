@@ -18,8 +18,10 @@
 #include "platform/gfx/gfx_components.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_components.hpp"
+#include "rewards/rewards_components.hpp"
 #include "services/services_components.hpp"
 #include "ui/outer_ui_components.hpp"
+#include "ui/panel_components.hpp"
 #include "ui/ui_components.hpp"
 
 namespace Tollerby {
@@ -65,6 +67,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCrewComponents(registry);
     RegisterJourneyComponents(registry);
     RegisterHudComponents(registry);
+    Ui::RegisterPanelComponents(registry);
+    RegisterRewardsComponents(registry);
     Ui::RegisterOuterUiComponents(registry);
 }
 

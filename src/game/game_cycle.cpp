@@ -17,6 +17,7 @@
 #include "journey/station_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "rewards/claim_popup.hpp"
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
@@ -140,8 +141,18 @@ engine::Sequence Game::LeaveWhenClaimed() {
         return bar && bar->isDisappearing();
     };
     co_await engine::WaitWhile{barLeaving};
-    // The HUD has no claim popup yet: the station's reward is claimed at once.
-    ClaimStationAtOnce();
+    const int64_t reward = UpgradeManager::GetRewardOfStation(Station());
+    engine::Ref<Ui::BuildClaimPopup> popup;
+    if (UiManager* hud = ui.get()) popup = hud->buildClaimPopup;
+    if (popup) {
+        // Claiming adds the level, clears the block count, saves and closes the popup.
+        popup->Show(reward);
+        std::function<bool()> open = [popup] { return popup && popup->sceneObject().activeSelf(); };
+        co_await engine::WaitWhile{open};
+    } else {
+        // A HUD without the claim popup: the station's reward is claimed at once.
+        ClaimStationAtOnce();
+    }
     StartLeave();
 }
 

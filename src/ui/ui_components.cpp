@@ -98,7 +98,6 @@ void RegisterHudPieces(engine::ComponentRegistry& r) {
         .Field("format", &Ui::PackageStatus::format)
         .Field("emptyFormat", &Ui::PackageStatus::emptyFormat)
         .Field("levelUpClip", &Ui::PackageStatus::levelUpClip);
-    r.Register<Ui::UpgradeButton>("UpgradeButton").Field("isGold", &Ui::UpgradeButton::isGold);
     auto money = r.Register<Ui::FloatingMoney>("FloatingMoney");
     FlightFields(money);
     auto gem = r.Register<Ui::FloatingGem>("FloatingGem");

@@ -28,8 +28,11 @@
 #include "ui/canvas_safe_area.hpp"
 #include "ui/floating_ui.hpp"
 #include "ui/hide_seek_button.hpp"
+#include "ui/in_game_upgrade_ui.hpp"
+#include "ui/level_up_button.hpp"
 #include "ui/package_status.hpp"
 #include "ui/popup.hpp"
+#include "ui/tab_control.hpp"
 #include "ui/text_format.hpp"
 #include "ui/upgrade_button.hpp"
 
@@ -52,6 +55,13 @@ engine::SceneObject* ObjectOf(const engine::Ref<engine::ui::RectTransform>& rect
 
 void UiManager::Start() {
     ReportMissingFields();
+    // The lock page's count follows the selected tab.
+    if (Ui::LockTabControl* tabs = inGameUpgradeTab.get()) {
+        engine::Ref<UiManager> self(this);
+        tabs->tabChanged.AddListener([self] {
+            if (self) self->UpdateTab();
+        });
+    }
     UpdateTab();
     RegisterIntoGame(*this, &Game::ui, RegistrationWait::Immediately);
     // From now on the build loop's progress and coins come here.
@@ -126,7 +136,9 @@ void UiManager::SetStopButtonVisible(bool isVisible) {
 }
 
 void UiManager::LoadUpgrades() {
+    if (Ui::InGameUpgradeUi* panel = inGameUpgrades.get()) panel->LoadUpgrades();
     TryShowWagonUnlockPopup();
+    if (Ui::LockTabControl* tabs = inGameUpgradeTab.get()) tabs->lockIndex = LockIndex();
     UpdateUpgradeWagon();
     UpdateTab();
     UpdateProgRewardIcon();
@@ -167,10 +179,12 @@ void UiManager::UpdateUpgradeWagon() {
 }
 
 int32_t UiManager::SelectedTab() const {
-    return 0;
+    const Ui::LockTabControl* tabs = inGameUpgradeTab.get();
+    return tabs ? tabs->currentSelected : 0;
 }
 
 void UiManager::UpdateTab() {
+    if (Ui::LockTabControl* tabs = inGameUpgradeTab.get()) tabs->UpdateLocks();
     engine::ui::Text* label = inGameLockPageText.get();
     if (!label) return;
     Ui::FormatInto(label->text, lockPageFormat, {MissingLevels(SelectedTab(), SaveState::Instance().level)});
@@ -196,6 +210,7 @@ void UiManager::SetBuildProgress(int32_t current, int32_t max) {
         DisappearProgRewardMarker(r);
     }
     UpdateProgRewardMarker(r);
+    if (Ui::LevelUpButton* level = levelUpBtn.get()) level->SetFillAmount(r);
 }
 
 void UiManager::UpdateProgRewardMarker(float ratio) {

@@ -10,6 +10,15 @@
 
 namespace engine::audio {
 
+Audio::Audio() = default;
+// Every preload finishes before the backend it decodes with goes.
+Audio::~Audio() { JoinDecoding(); }
+
+void Audio::JoinDecoding() {
+    for (auto& [key, job] : decoding_) job.wait();
+    decoding_.clear();
+}
+
 namespace {
 std::string KeyOf(const std::string& contentDir, const std::string& name) {
     return contentDir + "/Sounds/" + name;
@@ -22,9 +31,6 @@ std::string FileOf(const std::string& key) {
     return {};
 }
 }  // namespace
-
-Audio::Audio() = default;
-Audio::~Audio() = default;
 
 IAudioBackend& Audio::Backend() {
     if (!backend_) UseDevice(std::make_unique<SdlMixerBackend>());
@@ -40,13 +46,7 @@ void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
         SetBackend(std::make_unique<RecordingAudioBackend>());
 }
 
-void Audio::JoinDecoding() {
-    for (auto& [key, job] : decoding_) job.wait();
-    decoding_.clear();
-}
-
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {
-    // A preload still decoding uses the backend being replaced.
     JoinDecoding();
     clips_.clear();
     backend_ = std::move(backend);

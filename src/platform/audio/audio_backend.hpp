@@ -1,8 +1,8 @@
 #pragma once
 // Where sound goes: the SDL2_mixer device, or a recording for tests. Each world's Audio has its
 // own backend; the sound device under the SDL2_mixer one is the process's, so only one world at
-// a time should play through it. Main thread only, but for Load, which a preload runs on a
-// worker thread while the main thread plays.
+// a time should play through it. Main thread only, but for Load, which a preload runs on a worker
+// thread while the main thread plays.
 //
 // Times passed in are the world's unscaled seconds, so a recording says when things played.
 
@@ -82,14 +82,14 @@ private:
         double length = 0.0;
         std::string error;
     };
+    // Waits for every preload: the backend they decode with must outlive them.
     void JoinDecoding();
 
-    // Clips and decodes go before the backend that holds their data (a future waits for its
-    // decode when it goes).
+    // Clips go before the backend that holds their data.
     std::unique_ptr<IAudioBackend> backend_;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // by file (or name when missing)
-    std::map<std::string, std::future<Decoded>> decoding_;           // preloads, by the same key
     bool paused_ = false;
+    std::map<std::string, std::future<Decoded>> decoding_;  // preloads, by the same key
 };
 
 }  // namespace engine::audio

@@ -1,0 +1,26 @@
+#include "ui/fix_tutorial.hpp"
+
+#include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
+#include "platform/ui/button.hpp"
+#include "ui/tutorial_attach.hpp"
+
+namespace Tollerby::Ui {
+
+void FixTutorial::AttachTo(engine::ui::Button& button) {
+    engine::Ref<FixTutorial> self(this);
+    current.Attach(button, [self] {
+        if (FixTutorial* t = self.get()) t->OnClick();
+    });
+    sceneObject().SetActive(true);
+    CoverButton(sceneObject(), button.sceneObject());
+    world().time().timeScale = 0.0f;
+}
+
+void FixTutorial::OnClick() {
+    current.Detach();
+    sceneObject().SetActive(false);
+    world().time().timeScale = 1.0f;
+}
+
+}  // namespace Tollerby::Ui

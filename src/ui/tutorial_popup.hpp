@@ -1,0 +1,35 @@
+#pragma once
+// A tutorial popup the player cannot close before a forced reading time: Hide does nothing
+// until `forceTime` seconds after Show, and the close indicators (the close button's look)
+// appear when it may be closed. Showing it again starts the reading time over.
+//
+// Main thread only.
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/scene_object.hpp"
+#include "platform/core/sequence.hpp"
+
+namespace Tollerby::Ui {
+
+class TutorialPopup : public engine::Component {
+public:
+    // ---- authored ----------------------------------------------------------------------------
+    float forceTime = 2.0f;
+    std::vector<engine::Ref<engine::SceneObject>> forceIndicators;
+
+    // ---- run-time ----------------------------------------------------------------------------
+    bool closeable = false;
+
+    void Show();
+    void Hide();
+    void SetForceIndicatorsVisible(bool visible);
+
+private:
+    engine::Sequence ForceReading(float seconds);
+    engine::SequenceHandle forceSequence;
+};
+
+}  // namespace Tollerby::Ui
