@@ -30,7 +30,7 @@
 #include "game/game.hpp"
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine_services.hpp"
@@ -84,7 +84,7 @@ struct Site {
 
         engine::SceneObject& trainRoot = world->CreateObject("Train");
         trainRoot.SetActive(false);
-        TrainAnchors& train = trainRoot.AddComponent<TrainAnchors>();
+        Train& train = trainRoot.AddComponent<Train>();
         auto anchor = [&](const char* name, glm::vec3 at) {
             engine::SceneObject& o = world->CreateObject(name, &trainRoot);
             o.transform().SetPosition(at);

@@ -9,7 +9,7 @@
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace Tollerby {
@@ -78,16 +78,6 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("speed", &BuildHelper::CrewShowcase::speed)
         .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
         .Field("builtShare", &BuildHelper::CrewShowcase::builtShare);
-    r.Register<TrainAnchors>("TrainAnchors")
-        .Field("superWorkerPoint", &TrainAnchors::superWorkerPoint)
-        .Field("packageIndicatorWorldPivot", &TrainAnchors::packageIndicatorWorldPivot)
-        .Field("workerHome", &TrainAnchors::workerHome)
-        .Field("deposit", &TrainAnchors::deposit)
-        .Field("depositStand", &TrainAnchors::depositStand)
-        .Field("leftWaypoint0", &TrainAnchors::leftWaypoint0)
-        .Field("leftWaypoint1", &TrainAnchors::leftWaypoint1)
-        .Field("rightWaypoint0", &TrainAnchors::rightWaypoint0)
-        .Field("rightWaypoint1", &TrainAnchors::rightWaypoint1);
 }
 
 }  // namespace Tollerby

@@ -10,7 +10,7 @@
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/core/log.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -19,7 +19,7 @@ namespace Tollerby::BuildHelper {
 void CrewShowcase::Start() {
     Systems::StationManager* s = stations.get();
     Systems::WorkerManager* w = workers.get();
-    Systems::TrainAnchors* t = train.get();
+    Systems::Train* t = train.get();
     Systems::PackageSpawner* deposit = w ? w->packages.get() : nullptr;
     if (!s || !w || !t || !deposit || !Game::Instance) {
         engine::log::Error("CrewShowcase '{}': needs stations, workers with a deposit, a train and a Game",

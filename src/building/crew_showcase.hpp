@@ -14,7 +14,7 @@
 
 namespace Tollerby::Systems {
 class StationManager;
-class TrainAnchors;
+class Train;
 class WorkerManager;
 }  // namespace Tollerby::Systems
 
@@ -25,7 +25,7 @@ public:
     // ---- authored ----------------------------------------------------------------------------
     engine::Ref<Systems::StationManager> stations;
     engine::Ref<Systems::WorkerManager> workers;
-    engine::Ref<Systems::TrainAnchors> train;
+    engine::Ref<Systems::Train> train;
     int32_t stationIndex = 0;
     int32_t crewSize = 8;
     int32_t tier = 0;

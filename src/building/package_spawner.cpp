@@ -6,7 +6,7 @@
 #include "building/crew_links.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -39,7 +39,7 @@ void PackageSpawner::LoadUpgrades() {
     Refresh();
 }
 
-void PackageSpawner::AttachTrain(TrainAnchors& newTrain) {
+void PackageSpawner::AttachTrain(Train& newTrain) {
     for (auto& p : packages)
         if (p) world().Destroy(p.get());
     packages.clear();

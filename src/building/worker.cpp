@@ -8,7 +8,7 @@
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "economy/upgrade_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -22,18 +22,18 @@ WorkerManager* Worker::Manager() const {
     return GameWorkers();
 }
 
-TrainAnchors* Worker::Train() const {
+Train* Worker::CrewTrain() const {
     const WorkerManager* m = Manager();
     return m ? m->train() : nullptr;
 }
 
 glm::vec3 Worker::WaypointFrom(const glm::vec3& pos) const {
-    TrainAnchors* t = Train();
+    Train* t = CrewTrain();
     return t ? t->GetWaypointPositionFrom(pos) : transform().position();
 }
 
 bool Worker::NearToTrain() const {
-    const TrainAnchors* t = Train();
+    const Train* t = CrewTrain();
     if (!t) return false;
     const glm::vec3 p = transform().position();
     glm::vec3 home = t->PointOf(t->workerHome);
@@ -159,7 +159,7 @@ engine::Sequence Worker::BuildJob(engine::Ref<BuildUnit> unit, glm::vec3 place, 
                       WalkTarget::At(WaypointFrom(transform().position())));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
-        if (TrainAnchors* t = Train()) {
+        if (Train* t = CrewTrain()) {
             Walk walk(*this, WalkSurface::Of(site.get()),
                       WalkTarget::Following(t->ObjectOf(t->depositStand)));
             while (walk.Advance()) co_await engine::NextFrame{};
@@ -251,7 +251,7 @@ engine::Sequence Worker::Boarding(bool hideOnArrival, engine::Ref<Station> site)
         Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(transform().position())));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
-    if (TrainAnchors* t = Train()) {
+    if (Train* t = CrewTrain()) {
         Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->ObjectOf(t->workerHome)));
         while (walk.Advance()) co_await engine::NextFrame{};
     }

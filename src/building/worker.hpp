@@ -28,7 +28,7 @@ namespace Tollerby::Systems {
 
 class BuildUnit;
 class Station;
-class TrainAnchors;
+class Train;
 class WorkerManager;
 class WorkerTierManager;
 
@@ -95,7 +95,7 @@ public:
     void UpdateOuter();
 
     WorkerManager* Manager() const;
-    TrainAnchors* Train() const;
+    Train* CrewTrain() const;
     // The distance to the train's workerHome, at the worker's own height, is below 1.1.
     bool NearToTrain() const;
 

@@ -17,7 +17,7 @@
 #include "game/game.hpp"
 #include "game/manager_registration.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -51,7 +51,7 @@ Station* WorkerManager::station() const {
     return stations ? stations->current.get() : nullptr;
 }
 
-TrainAnchors* WorkerManager::train() const {
+Train* WorkerManager::train() const {
     const PackageSpawner* deposit = packages.get();
     return deposit ? deposit->train.get() : nullptr;
 }
@@ -125,7 +125,7 @@ Worker* WorkerManager::CreateWorker(const engine::TemplateRef& tmpl, const glm::
 void WorkerManager::SpawnAsNeeded() {
     const size_t wanted = static_cast<size_t>(std::max(curTierWorkerCount + prevTierWorkerCount, 0));
     if (workers.size() >= wanted) return;
-    TrainAnchors* t = train();
+    Train* t = train();
     if (!t) return;  // the crew waits on a train that is not there yet
     while (workers.size() < wanted) {
         Worker* worker = CreateWorker(workerTemplate, t->PointOf(t->workerHome), "workerTemplate");
@@ -290,7 +290,7 @@ void WorkerManager::SkipCleans() {
 
 void WorkerManager::SpawnSingleUseWorker(int32_t count) {
     Station* site = station();
-    TrainAnchors* t = train();
+    Train* t = train();
     if (!site || !t || !singleUseWorkerTemplate) {
         engine::log::Warn("WorkerManager: no {} for a single-use worker", !site ? "station"
                                                                           : !t  ? "train"

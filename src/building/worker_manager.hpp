@@ -31,7 +31,7 @@ class BuildUnit;
 class PackageSpawner;
 class SingleUseWorker;
 class Station;
-class TrainAnchors;
+class Train;
 class Worker;
 class WorkerTierManager;
 
@@ -79,7 +79,7 @@ public:
     // The current station (Game.stations.current), or null.
     Station* station() const;
     // The current train: the one the deposit stands on; null before a train is attached.
-    TrainAnchors* train() const;
+    Train* train() const;
 
     // ---- operations --------------------------------------------------------------------------
     // Starts the build loop of the current station.

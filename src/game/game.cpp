@@ -14,7 +14,7 @@
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/text.hpp"
@@ -159,7 +159,7 @@ void Game::LazyInitialize() {
 
 void Game::AttachDepositToTrain() {
     Systems::PackageSpawner* deposit = workers ? workers->packages.get() : nullptr;
-    Systems::TrainAnchors* train = siteTrain.get();
+    Systems::Train* train = siteTrain.get();
     if (!deposit || !train) return;
     if (deposit->train.get() != train) deposit->AttachTrain(*train);
 }

@@ -42,7 +42,7 @@ namespace Tollerby {
 namespace Systems {
 class Station;
 class StationManager;
-class TrainAnchors;
+class Train;
 class WorkerManager;
 }  // namespace Systems
 
@@ -108,7 +108,7 @@ public:
     float afterClaimWorldMapDelay = 1.0f;
     float afterWorldMapShowClearDelay = 0.5f;
     // The train standing at the site while the scene has no train manager to bring one.
-    engine::Ref<Systems::TrainAnchors> siteTrain;
+    engine::Ref<Systems::Train> siteTrain;
     // The line of the start-failure screen that names what is missing; the screen is its root.
     engine::Ref<engine::ui::Text> startFailureReason;
 

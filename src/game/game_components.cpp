@@ -11,7 +11,7 @@
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/anim/anim_components.hpp"
 #include "platform/audio/audio_components.hpp"
 #include "platform/content/component_registry.hpp"

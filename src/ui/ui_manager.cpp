@@ -11,7 +11,7 @@
 #include "game/game.hpp"
 #include "game/manager_registration.hpp"
 #include "game/world_transform_holder.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
@@ -250,7 +250,7 @@ void UiManager::SetPackageStatus(int32_t current, int32_t max) {
 void UiManager::PlacePackageIndicator() {
     const Game* game = Game::Instance;
     const Systems::WorkerManager* workers = game ? game->workers.get() : nullptr;
-    const Systems::TrainAnchors* train = workers ? workers->train() : nullptr;
+    const Systems::Train* train = workers ? workers->train() : nullptr;
     Ui::PackageStatus* status = packageStatus.get();
     engine::ui::RectTransform* root = canvas.get();
     const engine::Camera* camera = engine::Camera::main(world());

@@ -24,7 +24,7 @@
 #include "game/game.hpp"
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
-#include "journey/train_anchors.hpp"
+#include "journey/train.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
@@ -109,7 +109,7 @@ protected:
     RecordingCycle cycle;
     Game* game = nullptr;
     StationManager* stations = nullptr;
-    TrainAnchors* train = nullptr;
+    Train* train = nullptr;
     WorkerManager* workers = nullptr;
     WorkerTierManager* tiers = nullptr;
     PackageSpawner* deposit = nullptr;
@@ -165,10 +165,10 @@ protected:
     }
 
     // The train stands in front of the site (z < 0); its station side faces +z.
-    TrainAnchors& MakeTrain() {
+    Train& MakeTrain() {
         engine::SceneObject& root = world.CreateObject("Train");
         root.SetActive(false);
-        TrainAnchors& t = root.AddComponent<TrainAnchors>();
+        Train& t = root.AddComponent<Train>();
         t.workerHome.Reset(&Anchor(root, "WorkerHome", {-6, 0, -6}));
         t.deposit.Reset(&Anchor(root, "Deposit", {-4, 1, -6}));
         t.depositStand.Reset(&Anchor(root, "DepositStand", {-4, 0, -5}));

@@ -83,7 +83,7 @@ TEST_F(PackageSpawnerTest, ATrainChangeEmptiesTheDepositAndMovesThePile) {
 
     engine::SceneObject& otherRoot = world.CreateObject("OtherTrain");
     otherRoot.SetActive(false);
-    TrainAnchors& other = otherRoot.AddComponent<TrainAnchors>();
+    Train& other = otherRoot.AddComponent<Train>();
     other.deposit.Reset(&Anchor(otherRoot, "Deposit", {10, 1, -6}));
     otherRoot.SetActive(true);
     deposit->lastSpawnTime = world.time().time;  // the refill is not due

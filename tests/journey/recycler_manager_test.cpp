@@ -1,0 +1,67 @@
+#include "journey/recycler_manager.hpp"
+
+#include "journey/recycler_attached.hpp"
+#include "journey_fixture.hpp"
+
+namespace Tollerby::journey_test {
+namespace {
+
+class RecyclerManagerTest : public JourneyFixture {
+protected:
+    RecyclerAttached& Attached(glm::vec3 at, float maxDistance) {
+        engine::SceneObject& o = world.CreateObject("Station");
+        o.transform().SetPosition(at);
+        RecyclerAttached& a = o.AddComponent<RecyclerAttached>();
+        a.maxDistance = maxDistance;
+        return a;
+    }
+};
+
+TEST_F(RecyclerManagerTest, AnAttachedObjectMovesWithTheStripUntilItsDistance) {
+    Settle();
+    RecyclerAttached& ahead = Attached({1, 0, 4}, 500.0f);
+    RecyclerAttached& behind = Attached({1, 0, 4}, 0.0f);
+    rails->position = 40.0f;
+    ahead.AttachTo(*rails, -10.0f);
+    behind.AttachTo(*rails, 10.0f);
+    rails->speed = 60.0f;
+    spawner->rate = 0.0f;
+    Frames(60);  // 60 units
+    EXPECT_NEAR(ahead.transform().position().x, 71.0f, 1e-3f);
+    EXPECT_NEAR(behind.transform().position().x, 51.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(ahead.transform().position().z, 4.0f);
+    Frames(8 * 60);  // 540 units in all: past the distance
+    EXPECT_TRUE(ahead.isDestroyPending() || ahead.sceneObject().isDestroyPending());
+    EXPECT_FALSE(behind.sceneObject().isDestroyPending()) << "0 means never";
+}
+
+TEST_F(RecyclerManagerTest, ADetachedObjectStaysWhereItIs) {
+    Settle();
+    RecyclerAttached& a = Attached({2, 0, 0}, 0.0f);
+    a.AttachTo(*rails, 0.0f);
+    rails->speed = 6.0f;
+    Frames(10);
+    a.recycler.Reset();
+    const glm::vec3 at = a.transform().position();
+    Frames(10);
+    EXPECT_EQ(a.transform().position(), at);
+}
+
+TEST_F(RecyclerManagerTest, DestroyedObjectsLeaveTheList) {
+    Settle();
+    const size_t before = RecyclerManager::Instance->count();
+    RecyclerAttached& a = Attached({0, 0, 0}, 0.0f);
+    RecyclerAttached& b = Attached({0, 0, 0}, 0.0f);
+    Frames(1);
+    EXPECT_EQ(RecyclerManager::Instance->count(), before + 2);
+    world.Destroy(&a.sceneObject());
+    Frames(1);
+    EXPECT_EQ(RecyclerManager::Instance->count(), before + 1);
+    b.AttachTo(*rails, 0.0f);
+    rails->speed = 6.0f;
+    Frames(10);
+    EXPECT_NEAR(b.transform().position().x, 1.0f, 0.11f) << "the object left in the list still moves";
+}
+
+}  // namespace
+}  // namespace Tollerby::journey_test
