@@ -54,6 +54,12 @@ public:
     BiomeManager* biomeManager = nullptr;
     RecyclerManager* recyclerManager = nullptr;
 
+    // ---- the journey ---------------------------------------------------------------------------
+    // The selected train level (TrainManager::Level) and the biome set at once at start-up
+    // (BiomeManager::BiomeIndex).
+    int32_t trainLevel = 0;
+    int32_t biomeIndex = 0;
+
     // True once the controller's start-up has seen every registration it waits for.
     bool fullyLoading = false;
 

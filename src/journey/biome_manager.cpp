@@ -3,7 +3,7 @@
 #include "game/game.hpp"
 #include "journey/deco_spawner.hpp"
 #include "journey/material_transition.hpp"
-#include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/gfx_assets.hpp"
@@ -37,9 +37,6 @@ bool FieldCodec<Tollerby::BiomeInfo>::Read(const Json& j, Tollerby::BiomeInfo& o
 
 namespace Tollerby {
 
-BiomeManager* BiomeManager::Instance = nullptr;
-int32_t BiomeManager::biomeIndex = 0;
-
 namespace {
 DecoSpawner* Spawner() {
     return Game::Instance ? Game::Instance->decos.get() : nullptr;
@@ -47,7 +44,7 @@ DecoSpawner* Spawner() {
 }  // namespace
 
 void BiomeManager::SetBiomeIndex(int32_t value) {
-    biomeIndex = value;
+    GameState::Current().biomeIndex = value;
     if (Instance) Instance->ChangeImmediate(value);
 }
 
@@ -70,7 +67,7 @@ void BiomeManager::Start() {
 }
 
 void BiomeManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 engine::Sequence BiomeManager::Register() {
@@ -81,7 +78,7 @@ engine::Sequence BiomeManager::Register() {
     auto spawnerExists = [] { return Spawner() != nullptr; };
     co_await engine::WaitUntil{spawnerExists};
     decoRate = Spawner()->rate;
-    ChangeImmediate(biomeIndex);
+    ChangeImmediate(BiomeIndex());
 }
 
 const BiomeInfo* BiomeManager::Biome(int32_t index) const {
@@ -108,8 +105,7 @@ void BiomeManager::ChangeImmediate(int32_t index) {
     if (!b) return;
     SwapScenery(*b, index);
     if (MaterialTransition* g = ground.get())
-        g->TransitionImmediate(
-            *engine::GfxAssets::For(world().resources().contentDir()).SharedMaterial(b->ground));
+        g->TransitionImmediate(*world().services().gfxAssets().SharedMaterial(b->ground));
     SetEmission(false);
     current = b->particles;
     SetEmission(true);
@@ -129,8 +125,7 @@ engine::Sequence BiomeManager::ChangeOver(int32_t index, float delay) {
     Changing = true;
     if (delay > 0.0f) co_await engine::WaitSeconds{delay};
     if (MaterialTransition* g = ground.get())
-        g->Transition(time,
-                      engine::GfxAssets::For(world().resources().contentDir()).SharedMaterial(b->ground));
+        g->Transition(time, world().services().gfxAssets().SharedMaterial(b->ground));
     SetEmission(false);
     float t = 0.0f;
     while (t <= time / 2.0f) {

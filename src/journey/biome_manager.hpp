@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -36,7 +37,7 @@ public:
     static constexpr float kDefaultTime = 2.0f;
 
     // The manager of the game scene; set when it is created, cleared when it goes.
-    static BiomeManager* Instance;
+    static constexpr CurrentInstance<BiomeManager, &GameState::biomeManager> Instance{};
 
     // ---- authored ----------------------------------------------------------------------------
     // The ground renderer's colour fade.
@@ -55,7 +56,7 @@ public:
     engine::SequenceHandle changeSequence;
 
     // The biome set at once at start-up; writing it switches at once once the manager exists.
-    static int32_t BiomeIndex() { return biomeIndex; }
+    static int32_t BiomeIndex() { return GameState::Current().biomeIndex; }
     static void SetBiomeIndex(int32_t value);
 
     // Switches to biome `index` at once.
@@ -79,8 +80,6 @@ private:
     // The spawner takes the biome's templates and rebuilds its pools.
     void SwapScenery(const BiomeInfo& biome, int32_t index);
     void SetEmission(bool on);
-
-    static int32_t biomeIndex;
 };
 
 }  // namespace Tollerby

@@ -8,10 +8,8 @@
 
 namespace Tollerby {
 
-RecyclerManager* RecyclerManager::Instance = nullptr;
-
 void RecyclerManager::Awake() {
-    if (Instance && Instance != this)
+    if (Instance && Instance.get() != this)
         engine::log::Warn("RecyclerManager '{}' replaces the one before it", sceneObject().name());
     Instance = this;
     recycleObjs_.reserve(kReserved);
@@ -20,7 +18,7 @@ void RecyclerManager::Awake() {
 void RecyclerManager::OnDestroy() {
     for (RecyclerAttached* obj : recycleObjs_)
         if (obj) obj->managerIndex_ = SIZE_MAX;
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void RecyclerManager::Push(RecyclerAttached& obj) {

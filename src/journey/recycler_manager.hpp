@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "platform/core/component.hpp"
 
 namespace Tollerby {
@@ -18,7 +19,7 @@ public:
     static constexpr size_t kReserved = 5000;
 
     // The manager of the game scene; set when it is created, cleared when it goes.
-    static RecyclerManager* Instance;
+    static constexpr CurrentInstance<RecyclerManager, &GameState::recyclerManager> Instance{};
 
     // Registers an attached object (at its start); an object already registered stays once.
     void Push(RecyclerAttached& obj);

@@ -15,11 +15,8 @@
 
 namespace Tollerby {
 
-TrainManager* TrainManager::Instance = nullptr;
-int32_t TrainManager::level = 0;
-
 void TrainManager::SetLevel(int32_t value) {
-    level = value;
+    GameState::Current().trainLevel = value;
     if (Instance) Instance->Spawn(value);
 }
 
@@ -32,7 +29,7 @@ void TrainManager::Start() {
 }
 
 void TrainManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance.get() == this) Instance = nullptr;
 }
 
 void TrainManager::Spawn(int32_t wanted) {

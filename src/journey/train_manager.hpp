@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -20,7 +21,7 @@ class Train;
 class TrainManager : public engine::Component {
 public:
     // The manager of the game scene; set when it is created, cleared when it goes.
-    static TrainManager* Instance;
+    static constexpr CurrentInstance<TrainManager, &GameState::trainManager> Instance{};
 
     // ---- authored ----------------------------------------------------------------------------
     // Index = train level.
@@ -30,7 +31,7 @@ public:
     engine::Ref<Systems::Train> current;
 
     // The selected level (0 until set); setting it spawns that train once the manager exists.
-    static int32_t Level() { return level; }
+    static int32_t Level() { return GameState::Current().trainLevel; }
     static void SetLevel(int32_t value);
 
     // Replaces the current train with the one of `level` (clamped into the template list).
@@ -43,9 +44,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-
-private:
-    static int32_t level;
 };
 
 }  // namespace Tollerby

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "journey_fixture.hpp"
-#include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/gfx/gfx_assets.hpp"
 #include "platform/gfx/particle_system.hpp"
 
@@ -23,9 +23,7 @@ protected:
 
     glm::vec4 GroundColor() { return ground->Target()->GetColor("_LitColor"); }
     glm::vec4 MaterialColor(const char* name) {
-        return engine::GfxAssets::For(world.resources().contentDir())
-            .SharedMaterial(name)
-            ->GetColor("_LitColor");
+        return world.services().gfxAssets().SharedMaterial(name)->GetColor("_LitColor");
     }
 
     engine::ParticleSystem* particles[2] = {};

@@ -26,6 +26,7 @@
 #include "platform/audio/recording_backend.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
@@ -53,14 +54,14 @@ protected:
     // Biomes with 2, 2 and 0 scenery templates; the spawner's edge at x = 0, rate 0.05.
     JourneyFixture() {
         engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(engine::ComponentRegistry::Global());
+        RegisterGameComponents(world.services().components());
         SaveState::Transient(std::make_shared<SaveState>());
         TrainManager::SetLevel(0);
         BiomeManager::SetBiomeIndex(0);
         JourneyLinks::cycle.Set(&cycle);
         auto backend = std::make_unique<engine::audio::RecordingAudioBackend>();
         recording = backend.get();
-        engine::audio::Audio::SetBackend(std::move(backend));
+        world.services().audio().SetBackend(std::move(backend));
         engine::SceneObject& soundObject = world.CreateObject("Sound");
         soundObject.SetActive(false);
         sound = &soundObject.AddComponent<Common::AudioClipLibrary>();
@@ -120,8 +121,6 @@ protected:
     }
 
     ~JourneyFixture() override { JourneyLinks::cycle.Reset(); }
-
-    static void TearDownTestSuite() { engine::audio::Audio::SetBackend(nullptr); }
 
     // The train's rolling loop: playing, and the volume it has now.
     bool LoopPlaying() const { return sound->sourceTrain() && sound->sourceTrain()->isPlaying(); }

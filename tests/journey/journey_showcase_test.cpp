@@ -17,10 +17,10 @@
 #include "platform/anim/clip_player.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/storage/preferences.hpp"
 
 namespace Tollerby::BuildHelper {
 namespace {
@@ -29,12 +29,12 @@ namespace {
 // form, the other train, and off again at full speed. Built from the real content.
 TEST(JourneyShowcaseTest, TheTrainRidesThroughEveryBiomeStopsChangesTrainAndLeaves) {
     engine::log::SetConsoleOutput(false);
-    RegisterGameComponents(engine::ComponentRegistry::Global());
     auto prefs = std::make_shared<engine::MemoryPreferenceStore>();
-    engine::SetPreferences(prefs);
     {
         engine::log::Capture log;
         engine::World world;
+        RegisterGameComponents(world.services().components());
+        world.services().SetPreferences(prefs);
         ASSERT_NE(world.scenes().LoadScene("JourneyShowcase", /*additive=*/false), nullptr);
         world.Frame(1.0 / 60);
         JourneyShowcase* showcase = world.Find("Director")->GetComponent<JourneyShowcase>();
@@ -70,8 +70,6 @@ TEST(JourneyShowcaseTest, TheTrainRidesThroughEveryBiomeStopsChangesTrainAndLeav
         EXPECT_GT(mostScenery, 200u) << "the road is full of scenery";
     }
     EXPECT_FALSE(prefs->HasKey(std::string(SaveState::SaveKey))) << "the showcase never saves";
-    SaveState::Transient(nullptr);
-    engine::SetPreferences(nullptr);
 }
 
 }  // namespace

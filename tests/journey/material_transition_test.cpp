@@ -1,7 +1,7 @@
 #include "journey/material_transition.hpp"
 
 #include "journey_fixture.hpp"
-#include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/gfx/gfx_assets.hpp"
 
 namespace Tollerby::journey_test {
@@ -38,8 +38,7 @@ TEST_F(MaterialTransitionTest, TheFadeBlendsEveryNamedPropertyAndEndsOnTheTarget
 }
 
 TEST_F(MaterialTransitionTest, OnlyTheRenderersOwnMaterialChanges) {
-    const engine::MaterialPtr shared =
-        engine::GfxAssets::For(world.resources().contentDir()).SharedMaterial("Meadow_Ground");
+    const engine::MaterialPtr shared = world.services().gfxAssets().SharedMaterial("Meadow_Ground");
     ground->TransitionImmediate(*to);
     EXPECT_EQ(ground->Target()->GetColor("_LitColor"), glm::vec4(1, 0, 0, 1));
     EXPECT_NE(shared.get(), ground->Target().get());
