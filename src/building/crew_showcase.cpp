@@ -32,6 +32,10 @@ void CrewShowcase::Start() {
     SaveState::Transient(record);
     Systems::CrewLinks::cycle.Set(this, this);
 
+    // The director is the controller here: the game's own start-up never runs (it would start a
+    // run and save), and the HUD sees a loaded game.
+    Game::Instance->StopAllSequences();
+    Game::IsFullyLoading = true;
     Game::Instance->stations = stations;
     Game::Instance->workers = workers;
     s->Spawn(stationIndex);

@@ -1,6 +1,5 @@
 #include "ui/cash_display.hpp"
 
-#include "building/crew_links.hpp"
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
 #include "platform/core/scene_object.hpp"
@@ -10,14 +9,13 @@
 namespace Tollerby::Ui {
 
 void CashDisplay::LateUpdate() {
-    // Nothing to show before the game controller and the saved record are there.
-    if (!Game::Instance) return;
+    if (!Game::IsFullyLoading) return;
     if (!_text) _text.Reset(sceneObject().GetComponent<engine::ui::Text>());
     engine::ui::Text* label = _text.get();
     if (!label) return;
     const SaveState& save = SaveState::Instance();
-    // Players count stations from 1; the index wraps after the last template.
-    const int32_t station = Systems::StationIndexNow() + 1;
+    // Players count stations from 1: the first template is station 1, the last one N.
+    const int32_t station = Game::ClampStation(Game::Station()) + 1;
     if (shown_ && save.money == shownMoney_ && save.gem == shownGem_ && station == shownStation_) return;
     shown_ = true;
     shownMoney_ = save.money;

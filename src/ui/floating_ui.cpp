@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "audio/audio_clip_library.hpp"
 #include "economy/manager.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/transform.hpp"
@@ -87,14 +88,23 @@ void FloatingUi::Reached() {
     world().Destroy(&sceneObject());
 }
 
+namespace {
+// Coins arrive in bursts; the sound library thins their sound out itself.
+void PlayArrival(Common::AudioClipLibrary::SFXType sfx) {
+    if (Common::AudioClipLibrary* sounds = Common::AudioClipLibrary::Instance()) sounds->PlaySFX(sfx, false);
+}
+}  // namespace
+
 void FloatingMoney::Reached() {
     FloatingUi::Reached();
     Manager::MoneyIncome(amount);
+    PlayArrival(Common::AudioClipLibrary::SFXType::Coin);
 }
 
 void FloatingGem::Reached() {
     FloatingUi::Reached();
     Manager::GemIncome(amount);
+    PlayArrival(Common::AudioClipLibrary::SFXType::Crystal);
 }
 
 }  // namespace Tollerby::Ui

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "audio/audio_clip_library.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -42,6 +43,13 @@ namespace {
 
 void SetObjectActive(engine::Component* c, bool active) {
     if (c) c->sceneObject().SetActive(active);
+}
+
+using SFX = Common::AudioClipLibrary::SFXType;
+
+void PlaySfx(SFX sfx, bool throttle) {
+    if (Common::AudioClipLibrary* sounds = Common::AudioClipLibrary::Instance())
+        sounds->PlaySFX(sfx, throttle);
 }
 
 engine::SceneObject* ObjectOf(const engine::Ref<engine::ui::RectTransform>& rect) {
@@ -121,7 +129,8 @@ void UiManager::SetInGameUiVisible(bool isVisible) {
     SetObjectActive(packageStatus.get(), isVisible);
     if (Ui::AppearUi* panel = inGame.get()) panel->SetVisible(isVisible);
     // Changing the train only makes sense while a station is being built.
-    SetObjectActive(changeTrainBtn.get(), isVisible && Systems::CrewLinks::IsBuildingState());
+    const Game* game = Game::Instance;
+    SetObjectActive(changeTrainBtn.get(), isVisible && game && game->state == Game::State::Building);
 }
 
 void UiManager::SetStopButtonVisible(bool isVisible) {
@@ -149,10 +158,12 @@ void UiManager::TryShowWagonUnlockPopup() {
     if (save.level >= UpgradeManager::LabAppearLevel && !save.labUnlockPopupShown) {
         save.labUnlockPopupShown = true;
         if (Ui::Popup* popup = labUnlock.get()) popup->Show();
+        PlaySfx(SFX::Unlock, true);
     }
     if (save.level >= UpgradeManager::WorkshopAppearLevel && !save.workshopUnlockPopupShown) {
         save.workshopUnlockPopupShown = true;
         if (Ui::Popup* popup = workshopUnlock.get()) popup->Show();
+        PlaySfx(SFX::Unlock, true);
     }
 }
 
@@ -330,12 +341,19 @@ void UiManager::AddSupporter(SupporterKind kind) {
     NewSupportSFX(kind);
 }
 
-void UiManager::NewSupportSFX(SupporterKind) {}
+void UiManager::NewSupportSFX(SupporterKind kind) {
+    PlaySfx(kind == SupporterKind::MedivacDrone ? SFX::Support_drone1
+            : kind == SupporterKind::WorkerDog  ? SFX::Support_dog1
+                                                : SFX::Support_magaphone,
+            false);
+}
 
 void UiManager::ApplyUpgrades() {
+    // The game re-applies the levels to the world and refreshes this HUD's panel from there.
     if (Game* game = Game::Instance)
-        if (Systems::WorkerManager* workers = game->workers.get()) workers->ApplyCrewUpgrades();
-    LoadUpgrades();
+        game->LoadUpgrades();
+    else
+        LoadUpgrades();
 }
 
 // ---- flying rewards -------------------------------------------------------------------------

@@ -29,25 +29,12 @@ public:
     }
 };
 
-class BuildingCycle : public Systems::IBuildCycle {
-public:
-    bool building = false;
-    void BuildStarted() override {}
-    void BuildDoneCallback() override {}
-    void BuildFinishedCallback() override {}
-    bool IsBuildingState() const override { return building; }
-};
-
 class UiManagerTest : public testing::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
         ui = &canvasObject->AddComponent<UiManager>();
         ui->canvas.Reset(canvasRect);
-    }
-    void TearDown() override {
-        Systems::CrewLinks::cycle.Reset();
-        HudTest::TearDown();
     }
 
     // Three markers on a progress bar.
@@ -167,14 +154,13 @@ TEST_F(UiManagerTest, TheLockPageCountsTheLevelsStillMissing) {
 // ---- visibility ---------------------------------------------------------------------------------
 
 TEST_F(UiManagerTest, TheChangeTrainButtonShowsOnlyWhileBuilding) {
-    BuildingCycle cycle;
-    Systems::CrewLinks::cycle.Set(&cycle);
     auto& change = AddUi("ChangeTrain").AddComponent<engine::ui::Button>();
     ui->changeTrainBtn.Reset(&change);
-    for (bool building : {false, true}) {
-        cycle.building = building;
+    using S = Game::State;
+    for (S state : {S::Running, S::Braking, S::Building, S::Leaving}) {
+        Game::Instance->state = state;
         ui->SetInGameUiVisible(true);
-        EXPECT_EQ(change.sceneObject().activeSelf(), building);
+        EXPECT_EQ(change.sceneObject().activeSelf(), state == S::Building) << static_cast<int>(state);
         ui->SetInGameUiVisible(false);
         EXPECT_FALSE(change.sceneObject().activeSelf());
     }
