@@ -92,9 +92,12 @@ int RunGame(const AppOptions& options) {
         // A terminated headless run still quits through the ordinary path below, and saves.
         engine::InstallQuitSignalHandlers();
         driver.RunUntil(engine::QuitSignalled, options.frames >= 0 ? options.frames : 600);
-    } else if (const int code = engine::RunWindowed(world, driver,
-                                                    {options.frames, options.screenshotPath, folder.path})) {
-        return code;
+    } else {
+        engine::WindowedRunOptions run{options.frames, options.screenshotPath, folder.path};
+        run.width = options.windowWidth;
+        run.height = options.windowHeight;
+        for (size_t i = 0; i < options.safeArea.size() && i < 4; ++i) run.safeInset[i] = options.safeArea[i];
+        if (const int code = engine::RunWindowed(world, driver, run)) return code;
     }
     world.NotifyApplicationQuit();
     services.preferences().Save();

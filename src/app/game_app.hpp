@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct AppOptions {
     bool headless = false;
@@ -14,6 +15,9 @@ struct AppOptions {
     bool autoplay = false;       // the game plays itself and prints a line per station
     // The base scene to start; developer scenes (CrewShowcase) serve look checks.
     std::string scene = "GameWithLoad";
+    int windowWidth = 1280, windowHeight = 720;
+    // Pixels outside the safe area at the left, bottom, right and top (a phone's notch).
+    std::vector<int> safeArea;
 };
 
 // Boots the base scene and runs the frame driver; returns the process exit code.

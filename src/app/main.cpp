@@ -29,6 +29,15 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--autoplay", options.autoplay,
                  "The game plays itself like a patient player and prints a line per finished station");
+    std::vector<int> size;
+    cli.add_option("--window-size", size, "Window size in points: WIDTH HEIGHT (default: 1280 720)")
+        ->expected(2)
+        ->check(CLI::Range(64, 16384));
+    cli.add_option("--safe-area", options.safeArea,
+                   "Pixels outside the safe area, like a phone's notch: LEFT BOTTOM RIGHT TOP")
+        ->expected(4)
+        ->check(CLI::Range(0, 4096));
     CLI11_PARSE(cli, argc, argv);
+    if (size.size() == 2) options.windowWidth = size[0], options.windowHeight = size[1];
     return RunGame(options);
 }

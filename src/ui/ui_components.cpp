@@ -3,19 +3,37 @@
 #include "platform/anim/clip_player.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/enum_field.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "ui/animation_transition_button.hpp"
 #include "ui/appear_ui.hpp"
+#include "ui/button_game_anchor.hpp"
 #include "ui/canvas_safe_area.hpp"
 #include "ui/cash_display.hpp"
 #include "ui/cash_panel.hpp"
+#include "ui/dynamic_canvas_scaler.hpp"
+#include "ui/escape_closes_popup.hpp"
 #include "ui/floating_ui.hpp"
 #include "ui/hide_seek_button.hpp"
+#include "ui/hold_button.hpp"
+#include "ui/horizontal_swipe_ui.hpp"
+#include "ui/interactable_buttons.hpp"
 #include "ui/package_status.hpp"
 #include "ui/pointer_button.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
+#include "ui/popup_text.hpp"
+#include "ui/press_ui.hpp"
+#include "ui/radial_mask_rotation_sync.hpp"
+#include "ui/rainbow_text.hpp"
+#include "ui/rect_max_height_fitter.hpp"
+#include "ui/scale_button.hpp"
+#include "ui/simple_sprite_animation.hpp"
+#include "ui/skewed_image.hpp"
+#include "ui/timer_progress.hpp"
+#include "ui/timescale_ignore_animation.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/upgrade_button.hpp"
 #include "ui/world_map_popup.hpp"
@@ -86,6 +104,7 @@ void RegisterHudPieces(engine::ComponentRegistry& r) {
     r.Register<Ui::PopupButton>("PopupButton")
         .Field("popup", &Ui::PopupButton::popup)
         .Field("show", &Ui::PopupButton::show);
+    r.Register<Ui::EscapeClosesPopup>("EscapeClosesPopup");
     r.Register<Ui::CashDisplay>("CashDisplay").Field("format", &Ui::CashDisplay::format);
     r.Register<Ui::CashPanel>("CashPanel")
         .Field("moneyPanel", &Ui::CashPanel::moneyPanel)
@@ -103,6 +122,38 @@ void RegisterHudPieces(engine::ComponentRegistry& r) {
     auto gem = r.Register<Ui::FloatingGem>("FloatingGem");
     FlightFields(gem);
     r.Register<Ui::CanvasSafeArea>("CanvasSafeArea").Field("safeRect", &Ui::CanvasSafeArea::safeRect);
+    using Scale = Ui::DynamicCanvasScaler::CanvasScaleType;
+    // "type" names the component in templates, so the scale type is authored as "scaleType".
+    r.Register<Ui::DynamicCanvasScaler>("DynamicCanvasScaler")
+        .Custom(
+            "scaleType",
+            [](Ui::DynamicCanvasScaler& d, const engine::Json& j, engine::FieldContext&, std::string& err) {
+                return engine::ui::ReadEnum(
+                    j, d.type,
+                    {{"Fixed", Scale::Fixed}, {"Expand", Scale::Expand}, {"Custom", Scale::Custom}}, err);
+            })
+        .Field("customCurve", &Ui::DynamicCanvasScaler::customCurve);
+}
+
+void RegisterAnimators(engine::ComponentRegistry& r) {
+    r.Register<Ui::TimerProgress>("TimerProgress")
+        .Field("slider", &Ui::TimerProgress::slider)
+        .Field("elements", &Ui::TimerProgress::elements)
+        .Field("fillArea", &Ui::TimerProgress::fillArea)
+        .Field("fillMask", &Ui::TimerProgress::fillMask)
+        .Field("manualValue", &Ui::TimerProgress::manualValue)
+        .Field("time", &Ui::TimerProgress::time)
+        .Field("afterAppearDelay", &Ui::TimerProgress::afterAppearDelay)
+        .Field("increaseDuration", &Ui::TimerProgress::increaseDuration);
+    r.Register<Ui::TimescaleIgnoreAnimation>("TimescaleIgnoreAnimation");
+    r.Register<Ui::SimpleSpriteAnimation>("SimpleSpriteAnimation")
+        .Field("sprites", &Ui::SimpleSpriteAnimation::sprites)
+        .Field("interval", &Ui::SimpleSpriteAnimation::interval)
+        .Field("image", &Ui::SimpleSpriteAnimation::image);
+    r.Register<Ui::PopupText>("PopupText")
+        .Field("text", &Ui::PopupText::text)
+        .Field("duration", &Ui::PopupText::duration)
+        .Field("anchoredSpeed", &Ui::PopupText::anchoredSpeed);
 }
 
 void RegisterWidgets(engine::ComponentRegistry& r) {
@@ -111,6 +162,44 @@ void RegisterWidgets(engine::ComponentRegistry& r) {
     AppearFields(hideSeek);
     hideSeek.Field("groundButton", &Ui::HideSeekButton::groundButton)
         .Field("hideTimer", &Ui::HideSeekButton::hideTimer);
+    r.Register<Ui::HoldButton>("HoldButton")
+        .Field("firstInterval", &Ui::HoldButton::firstInterval)
+        .Field("interval", &Ui::HoldButton::interval);
+    r.Register<Ui::AnimationTransitionButton>("AnimationTransitionButton");
+    r.Register<Ui::ReleaseAnimationTransitionButton>("ReleaseAnimationTransitionButton");
+    r.Register<Ui::InteractableToggleButton>("InteractableToggleButton")
+        .Field("enable", &Ui::InteractableToggleButton::enable)
+        .Field("disable", &Ui::InteractableToggleButton::disable)
+        .Field("toggleOn", &Ui::InteractableToggleButton::toggleOn);
+    r.Register<Ui::InteractableTwoButton>("InteractableTwoButton")
+        .Field("enable", &Ui::InteractableTwoButton::enable)
+        .Field("disable", &Ui::InteractableTwoButton::disable);
+    r.Register<Ui::ButtonInteractableSwitch>("ButtonInteractableSwitch")
+        .Field("active", &Ui::ButtonInteractableSwitch::active)
+        .Field("inactive", &Ui::ButtonInteractableSwitch::inactive);
+    r.Register<Ui::ButtonGameAnchor>("ButtonGameAnchor").Field("action", &Ui::ButtonGameAnchor::action);
+    r.Register<Common::ScaleButton>("ScaleButton")
+        .Field("scale", &Common::ScaleButton::scale)
+        .Field("speed", &Common::ScaleButton::speed);
+    r.Register<PressUI>("PressUI");
+    r.Register<Ui::RadialMaskRotationSync>("RadialMaskRotationSync")
+        .Field("child", &Ui::RadialMaskRotationSync::child)
+        .Field("image", &Ui::RadialMaskRotationSync::image);
+    r.Register<HorizontalSwipeUi>("HorizontalSwipeUi");
+    r.Register<Common::RectMaxHeightFitter>("RectMaxHeightFitter")
+        .Field("margin", &Common::RectMaxHeightFitter::margin)
+        .Field("child", &Common::RectMaxHeightFitter::child);
+    r.Register<RainbowText>("RainbowText").Field("speed", &RainbowText::speed);
+    auto skewed = r.Register<SkewedImage>("SkewedImage");
+    skewed.Field("skewX", &SkewedImage::skewX)
+        .Field("skewY", &SkewedImage::skewY)
+        .Field("sprite", Inherited<SkewedImage>(&engine::ui::Image::sprite))
+        .Field("color", Inherited<SkewedImage>(&engine::ui::Graphic::color));
+    auto skewedRoot = r.Register<SkewedImageRoot>("SkewedImageRoot");
+    skewedRoot.Field("skewX", Inherited<SkewedImageRoot>(&SkewedImage::skewX))
+        .Field("skewY", Inherited<SkewedImageRoot>(&SkewedImage::skewY))
+        .Field("sprite", Inherited<SkewedImageRoot>(&engine::ui::Image::sprite))
+        .Field("color", Inherited<SkewedImageRoot>(&engine::ui::Graphic::color));
 }
 
 }  // namespace
@@ -119,6 +208,7 @@ void RegisterHudComponents(engine::ComponentRegistry& registry) {
     RegisterManager(registry);
     RegisterHudPieces(registry);
     RegisterWidgets(registry);
+    RegisterAnimators(registry);
 }
 
 }  // namespace Tollerby

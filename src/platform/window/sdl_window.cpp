@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -97,6 +98,11 @@ void SdlWindow::ApplySize(Screen& screen) {
     // The UI lays out in drawable pixels; a desktop point is 1/96 inch.
     screen.Set(drawableWidth_, drawableHeight_, pixelsPerPoint_);
     screen.SetDpi(96.0f * pixelsPerPoint_);
+    const int* inset = options_.safeInset;
+    if (inset[0] || inset[1] || inset[2] || inset[3])
+        screen.SetSafeArea({float(inset[0]), float(inset[1]),
+                            float(std::max(1, drawableWidth_ - inset[0] - inset[2])),
+                            float(std::max(1, drawableHeight_ - inset[1] - inset[3]))});
 }
 
 bool SdlWindow::PumpEvents(World& world) {

@@ -28,6 +28,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool hidden = false;           // for screenshots and tests
     std::string screenshotFolder;  // F12 saves here
+    // Pixels kept out of the safe area at the left, bottom, right and top, like the notch and
+    // rounded corners of a phone; none on a desktop unless asked for.
+    int safeInset[4] = {0, 0, 0, 0};
 };
 
 class SdlWindow final : public IFrameHost {

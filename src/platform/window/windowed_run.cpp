@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/app/frame_driver.hpp"
@@ -18,6 +19,9 @@ int RunWindowed(World& world, FrameDriver& driver, const WindowedRunOptions& opt
     WindowOptions w;
     w.hidden = screenshot;
     w.screenshotFolder = options.dataFolder;
+    w.width = options.width;
+    w.height = options.height;
+    std::copy(std::begin(options.safeInset), std::end(options.safeInset), std::begin(w.safeInset));
     std::string problem;
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(w, problem);
     if (!window && screenshot) {

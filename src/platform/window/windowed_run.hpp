@@ -14,9 +14,11 @@ class World;
 class FrameDriver;
 
 struct WindowedRunOptions {
-    int64_t frames = -1;         // -1: until the window is closed
-    std::string screenshotPath;  // set: run `frames` frames offscreen, write this PNG, return
-    std::string dataFolder;      // where the screenshot key saves
+    int64_t frames = -1;              // -1: until the window is closed
+    std::string screenshotPath;       // set: run `frames` frames offscreen, write this PNG, return
+    std::string dataFolder;           // where the screenshot key saves
+    int width = 1280, height = 720;   // window points
+    int safeInset[4] = {0, 0, 0, 0};  // left, bottom, right, top pixels outside the safe area
 };
 
 // Returns the process exit code: 0, or 3 when a requested screenshot could not be written.
