@@ -6,6 +6,7 @@
 #include "game/game_components.hpp"
 #include "journey/station_preview.hpp"
 #include "platform/app/data_folder.hpp"
+#include "platform/app/frame_drawing.hpp"
 #include "platform/app/frame_driver.hpp"
 #include "platform/app/quit_signal.hpp"
 #include "platform/content/component_registry.hpp"
@@ -89,9 +90,18 @@ int RunGame(const AppOptions& options) {
 
     engine::FrameDriver driver(world);
     if (options.headless) {
+        // The same frame as the window's: the renderer draws on the null device (which counts
+        // what it is given) and the UI's draw list is built, unless drawing is switched off.
+        std::unique_ptr<engine::FrameDrawing> drawing;
+        if (!options.noDraw) drawing = std::make_unique<engine::FrameDrawing>(world, nullptr);
         // A terminated headless run still quits through the ordinary path below, and saves.
         engine::InstallQuitSignalHandlers();
         driver.RunUntil(engine::QuitSignalled, options.frames >= 0 ? options.frames : 600);
+        if (drawing) {
+            const engine::FrameDrawing::Totals& t = drawing->totals();
+            engine::log::Info("headless: {} frames drawn on the null device, {} draw calls, {} UI commands",
+                              t.frames, t.drawCalls, t.uiCommands);
+        }
     } else {
         engine::WindowedRunOptions run{options.frames, options.screenshotPath, folder.path};
         run.width = options.windowWidth;

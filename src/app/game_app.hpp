@@ -13,6 +13,7 @@ struct AppOptions {
     std::string screenshotPath;  // set: render offscreen after the frames, write this PNG
     int previewStation = -1;     // set: show this station complete instead of the game
     bool autoplay = false;       // the game plays itself and prints a line per station
+    bool noDraw = false;         // headless: skip the renderer and the UI draw list
     // The base scene to start; developer scenes (CrewShowcase) serve look checks.
     std::string scene = "GameWithLoad";
     int windowWidth = 1280, windowHeight = 720;

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     cli.add_option("--preview-station", options.previewStation,
                    "Show station N complete and framed, for authoring (window, or --screenshot)")
         ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--no-draw", options.noDraw,
+                 "Headless only: skip drawing (the renderer and the UI draw list), for long simulations")
+        ->needs("--headless");
     cli.add_flag("--autoplay", options.autoplay,
                  "The game plays itself like a patient player and prints a line per finished station");
     std::vector<int> size;

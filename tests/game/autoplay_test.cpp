@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "game/game_fixture.hpp"
+#include "platform/app/frame_drawing.hpp"
 #include "platform/core/random.hpp"
 
 namespace Tollerby::game_test {
 namespace {
 
-// One run of the game on a given store: a world of its own, booted from the loader scene.
+// One run of the game on a given store: a world of its own, booted from the loader scene, drawn
+// every frame on the null device as a headless run is.
 class GameRun {
 public:
     explicit GameRun(std::shared_ptr<engine::IPreferenceStore> store) {
@@ -27,8 +29,12 @@ public:
         ok = world->scenes().LoadScene("GameWithLoad", /*additive=*/false) != nullptr;
         autoplay = &world->CreateObject("Autoplay").AddComponent<Autoplay>();
         autoplay->report = [this](const std::string& line) { lines.push_back(line); };
+        drawing = std::make_unique<engine::FrameDrawing>(*world, nullptr);
     }
-    ~GameRun() { world.reset(); }
+    ~GameRun() {
+        drawing.reset();
+        world.reset();
+    }
 
     void Frame() { world->Frame(kFrame); }
     template <class F>
@@ -41,6 +47,7 @@ public:
     }
 
     std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::FrameDrawing> drawing;
     Autoplay* autoplay = nullptr;
     std::vector<std::string> lines;
     bool ok = false;
@@ -58,6 +65,11 @@ TEST_F(AutoplayTest, SixteenStationsInARowWrapToTheFirstTemplate) {
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.RunUntil([&] { return run.autoplay->finishedStations >= 16; }, 60 * 60 * 30));
     EXPECT_EQ(SaveState::Instance().level, 16);
+    // Every frame went through the renderer and the HUD's draw list.
+    const engine::FrameDrawing::Totals& drawn = run.drawing->totals();
+    EXPECT_EQ(drawn.frames, run.world->time().frameCount);
+    EXPECT_GT(drawn.drawCalls, static_cast<uint64_t>(drawn.frames));
+    EXPECT_GT(drawn.uiCommands, static_cast<uint64_t>(drawn.frames));
     ASSERT_EQ(run.lines.size(), 16u);
     const int n = Game::StationCount();
     for (int i = 0; i < 16; ++i) {

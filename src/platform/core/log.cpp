@@ -37,6 +37,8 @@ struct State {
     }
 };
 
+// The one log of the process, not of a world: it is stderr and one file, and worker threads
+// (service transfers, background loads) write to it too, under its lock.
 State& state() {
     static State s;
     return s;

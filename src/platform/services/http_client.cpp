@@ -11,6 +11,7 @@ namespace engine::services {
 
 namespace {
 
+// libcurl's global state belongs to the process: it is set up once, whatever world asks first.
 void GlobalInitOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/app/frame_drawing.hpp"
 #include "platform/app/frame_driver.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
-#include "platform/ui/ui_draw.hpp"
 #include "platform/window/sdl_window.hpp"
 
 namespace engine {
@@ -41,14 +41,8 @@ int RunWindowed(World& world, FrameDriver& driver, const WindowedRunOptions& opt
     if (!device->isNull())
         log::Info("drawing with {} on the {} video driver", device->description(), window->driver());
 
-    Renderer renderer(world, std::move(device));
-    renderer.Attach();
-    // The UI of every canvas goes on top of the 3-D scene, rebuilt each frame it is drawn.
-    ui::DrawList uiList;
-    renderer.SetUiProvider([&world, &uiList]() -> const ui::DrawList* {
-        ui::BuildDrawList(world, uiList);
-        return &uiList;
-    });
+    FrameDrawing drawing(world, std::move(device));
+    Renderer& renderer = drawing.renderer();
     if (window) window->SetRenderer(&renderer);
 
     if (screenshot) {

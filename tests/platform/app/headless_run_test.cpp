@@ -60,6 +60,31 @@ TEST(HeadlessRun, BootsTheBaseSceneAndLoadsTheGameScenes) {
     EXPECT_TRUE(fs::exists(fs::path(data) / "ramblewick.log"));
 }
 
+// Headless frames are the window's frames: the renderer draws every one on the null device and
+// the HUD's draw list is built; --no-draw leaves both out and plays the same game.
+TEST(HeadlessRun, DrawsEveryFrameOnTheNullDeviceUnlessToldNotTo) {
+    const GameRun drawn =
+        RunGame("--headless --frames 300 --seed 7 --start-time 1767225600 --data-dir " + FreshDir("drawn"));
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    unsigned long long frames = 0, calls = 0, ui = 0;
+    const size_t at = drawn.output.find("headless: ");
+    ASSERT_NE(at, std::string::npos) << drawn.output;
+    ASSERT_EQ(std::sscanf(drawn.output.c_str() + at,
+                          "headless: %llu frames drawn on the null device, %llu draw calls, %llu UI commands",
+                          &frames, &calls, &ui),
+              3)
+        << drawn.output.substr(at, 120);
+    EXPECT_EQ(frames, 300u);
+    EXPECT_GT(calls, frames) << "the scene and the HUD take more than one draw a frame";
+    EXPECT_GT(ui, frames) << "the HUD is drawn every frame";
+
+    const GameRun bare = RunGame(
+        "--headless --no-draw --frames 300 --seed 7 --start-time 1767225600 --data-dir " + FreshDir("bare"));
+    ASSERT_EQ(bare.exitCode, 0) << bare.output;
+    EXPECT_EQ(bare.output.find("headless: "), std::string::npos);
+    EXPECT_NE(RunGame("--no-draw --frames 1").exitCode, 0) << "--no-draw is for headless runs";
+}
+
 TEST(HeadlessRun, AnUnwritableDataFolderIsReportedOnceAndTheGameGoesOn) {
     const std::string parent = FreshDir("readonly");
     fs::create_directories(parent);
