@@ -617,7 +617,7 @@ def render_effects(s):
         tt = np.arange(chuff_len) / RATE
         chuff = lowpass(highpass(noise(chuff_len, 20 + k), 300), 2500) * np.exp(-tt * 11) * np.minimum(1, tt / 0.01)
         idx = (int(k * cycle / 4 * RATE) + np.arange(chuff_len)) % n
-        np.add.at(loop, idx, chuff * accent * 0.9)
+        np.add.at(loop, idx, chuff * accent * 1.8)
     for start in (0.55, 0.67, 1.75, 1.87):
         clack_t = np.arange(int(0.08 * RATE)) / RATE
         clack = (np.sin(2 * np.pi * 900 * clack_t) * 0.5 + highpass(noise(len(clack_t), 5), 2000)) * np.exp(-clack_t * 60)
@@ -628,8 +628,9 @@ def render_effects(s):
     # Braking: a squeal sliding down over a hiss of steam.
     squeal = sweep(2100, 1500, 1.3, curve=0.7) * env(int(1.3 * RATE), 0.04, 0.6, 0.5, 0.4)
     squeal += 0.4 * sweep(3150, 2250, 1.3, curve=0.7) * env(int(1.3 * RATE), 0.04, 0.4, 0.3, 0.4)
-    hiss = highpass(noise(int(1.3 * RATE), 8), 2500) * env(int(1.3 * RATE), 0.15, 0.5, 0.3, 0.6)
-    fx["2 TrainStop"] = fade(0.5 * squeal + 0.6 * hiss)
+    # (The hiss is softened above 6 kHz and kept under the squeal, or it reads as static.)
+    hiss = lowpass(highpass(noise(int(1.3 * RATE), 8), 2500), 6000) * env(int(1.3 * RATE), 0.15, 0.35, 0.15, 0.6)
+    fx["2 TrainStop"] = fade(0.5 * squeal + 0.35 * hiss)
 
     # Station finished: a bright fanfare up the major chord, a held chord and sparkles.
     notes = [72, 76, 79, 84]

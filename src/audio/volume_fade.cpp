@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/world.hpp"
 
 namespace Common {
@@ -27,8 +29,13 @@ engine::Sequence CrossFadeClip(engine::Ref<engine::audio::AudioSource> source, s
                                float halfSeconds) {
     co_await FadeVolume(source, 0.0f, halfSeconds);
     if (!source) co_return;
+    const std::string previous = source->clip;
     source->clip = std::move(clip);
     source->Play();
+    // A music loop holds megabytes once decoded: the one left behind is let go of (it is read
+    // again if it is asked for again).
+    if (!previous.empty() && previous != source->clip)
+        source->world().services().audio().ForgetClip(source->world().resources().contentDir(), previous);
     co_await FadeVolume(source, volume, halfSeconds);
 }
 

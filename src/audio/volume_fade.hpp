@@ -20,7 +20,7 @@ namespace Common {
 engine::Sequence FadeVolume(engine::Ref<engine::audio::AudioSource> source, float to, float seconds);
 
 // Fades the source out, switches it to `clip` and plays it, then fades back in to `volume`;
-// each half takes `halfSeconds`.
+// each half takes `halfSeconds`. The clip left behind is dropped from the clip cache.
 engine::Sequence CrossFadeClip(engine::Ref<engine::audio::AudioSource> source, std::string clip, float volume,
                                float halfSeconds);
 

@@ -393,6 +393,7 @@ TEST_F(AudioClipLibraryTest, TheSoundMutePreferencePausesAllSoundOnlyWhenOne) {
 
 TEST_F(AudioClipLibraryTest, TheBiomeChangeCrossFadesTheMusicInOneSecondEachWay) {
     AudioClipLibrary& lib = MakeLibrary();
+    const std::weak_ptr<const engine::audio::AudioClip> loadingMusic = lib.sourceBgm()->currentClip();
     Frames(10);
     AudioClipLibrary::PlayBiomeBgm(1);  // Tundra
     Frames(1);
@@ -413,6 +414,9 @@ TEST_F(AudioClipLibraryTest, TheBiomeChangeCrossFadesTheMusicInOneSecondEachWay)
         EXPECT_NEAR(lib.sourceBgm()->volume, 0.75 * std::min(1.0, k / 60.0), 1e-3) << "frame " << k;
     }
     EXPECT_TRUE(recording->IsPlaying(after, Now()));
+    // The music left behind is no longer held; the one playing is.
+    EXPECT_TRUE(loadingMusic.expired());
+    EXPECT_EQ(audio().LoadClip(dir.string(), "loop_tundra"), lib.sourceBgm()->currentClip());
 }
 
 TEST_F(AudioClipLibraryTest, MusicRequestsAndTheirFaultsCases) {

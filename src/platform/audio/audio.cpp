@@ -96,6 +96,10 @@ void Audio::PreloadClip(const std::string& contentDir, const std::string& name) 
     });
 }
 
+void Audio::ForgetClip(const std::string& contentDir, const std::string& name) {
+    clips_.erase(KeyOf(contentDir, name));
+}
+
 void Audio::SetPaused(bool paused, double now) {
     if (paused_ == paused) return;
     paused_ = paused;

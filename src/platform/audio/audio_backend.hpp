@@ -71,6 +71,9 @@ public:
     // LoadClip waits for the decode if it is not done, so what plays when stays the same.
     // Does nothing for a clip loaded or on its way.
     void PreloadClip(const std::string& contentDir, const std::string& name);
+    // Lets go of a loaded clip (a long piece of music no longer playing): its data goes once
+    // no source holds it, and a later LoadClip reads the file again.
+    void ForgetClip(const std::string& contentDir, const std::string& name);
 
     void SetPaused(bool paused, double now);
     bool paused() const { return paused_; }

@@ -44,7 +44,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float v
     // Forget finished one-shots so the list stays short under bursts.
     std::erase_if(shots_, [&](const Shot& s) { return !b.IsPlaying(s.voice, Now()); });
     if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, Now()))
-        shots_.push_back({v, volumeScale});
+        shots_.push_back({v, volumeScale, c});
 }
 
 void AudioSource::Stop() {

@@ -48,6 +48,9 @@ private:
     struct Shot {
         VoiceId voice;
         float scale;
+        // Keeps the sound data alive while the voice may still be reading it, even if the
+        // clip cache lets go of it meanwhile.
+        std::shared_ptr<const AudioClip> clip;
     };
     VoiceId main_ = 0;
     std::vector<Shot> shots_;

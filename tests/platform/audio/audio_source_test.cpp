@@ -51,6 +51,16 @@ protected:
     AudioSource* source = nullptr;
 };
 
+TEST_F(AudioTest, AForgottenClipStaysWhileAOneShotOfItMayPlay) {
+    std::weak_ptr<const AudioClip> clip = audio().LoadClip(dir.string(), "14 UI_Button");
+    source->PlayOneShot("14 UI_Button");
+    audio().ForgetClip(dir.string(), "14 UI_Button");
+    EXPECT_FALSE(clip.expired()) << "the voice may still read its data";
+    source->Stop();
+    EXPECT_TRUE(clip.expired());
+    EXPECT_NE(audio().LoadClip(dir.string(), "14 UI_Button")->data, nullptr);  // read again
+}
+
 TEST_F(AudioTest, OneShotsOverlapOnTheSameSource) {
     source->volume = 0.8f;
     source->PlayOneShot("14 UI_Button");
