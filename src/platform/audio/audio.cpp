@@ -12,7 +12,9 @@ namespace engine::audio {
 
 Audio::Audio() = default;
 // Every preload finishes before the backend it decodes with goes.
-Audio::~Audio() { JoinDecoding(); }
+Audio::~Audio() {
+    JoinDecoding();
+}
 
 void Audio::JoinDecoding() {
     for (auto& [key, job] : decoding_) job.wait();
