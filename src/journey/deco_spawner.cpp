@@ -121,6 +121,9 @@ void DecoSpawner::BiomeChanged(int32_t index) {
             if (deco) world().Destroy(&deco->sceneObject());
     pool.clear();
     pool.resize(decoTemplates.size());
+    // Room for every piece the road can hold, so handing pieces back never grows a pool.
+    const size_t room = static_cast<size_t>(std::max(0.0f, std::ceil((kLifeDistance - x) * rate)));
+    for (auto& queue : pool) queue.reserve(room);
     const int32_t templates = static_cast<int32_t>(decoTemplates.size());
     if (templates == 0) {
         // A biome without scenery spawns nothing (the pick and the pool size divide by the count).

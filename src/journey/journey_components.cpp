@@ -5,6 +5,7 @@
 #include "journey/chunk_recycler.hpp"
 #include "journey/deco.hpp"
 #include "journey/deco_spawner.hpp"
+#include "journey/facing.hpp"
 #include "journey/ground.hpp"
 #include "journey/journey_showcase.hpp"
 #include "journey/material_transition.hpp"
@@ -88,6 +89,8 @@ void RegisterCamera(engine::ComponentRegistry& r) {
         .Field("yMax", &CamPivot::yMax)
         .Field("rotationSpeed", &CamPivot::rotationSpeed)
         .Field("wheelZoomStep", &CamPivot::wheelZoomStep);
+    r.Register<CameraPlaneParallel>("CameraPlaneParallel");
+    r.Register<LookAt>("LookAt").Field("target", &LookAt::target);
 }
 
 }  // namespace
