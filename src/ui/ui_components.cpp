@@ -7,19 +7,24 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/claim_popup.hpp"
 #include "ui/animation_transition_button.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/button_game_anchor.hpp"
+#include "ui/button_tutorial.hpp"
 #include "ui/canvas_safe_area.hpp"
 #include "ui/cash_display.hpp"
 #include "ui/cash_panel.hpp"
 #include "ui/dynamic_canvas_scaler.hpp"
 #include "ui/escape_closes_popup.hpp"
+#include "ui/fix_tutorial.hpp"
 #include "ui/floating_ui.hpp"
 #include "ui/hide_seek_button.hpp"
 #include "ui/hold_button.hpp"
 #include "ui/horizontal_swipe_ui.hpp"
+#include "ui/in_game_upgrade_ui.hpp"
 #include "ui/interactable_buttons.hpp"
+#include "ui/level_up_button.hpp"
 #include "ui/package_status.hpp"
 #include "ui/pointer_button.hpp"
 #include "ui/popup.hpp"
@@ -32,6 +37,7 @@
 #include "ui/scale_button.hpp"
 #include "ui/simple_sprite_animation.hpp"
 #include "ui/skewed_image.hpp"
+#include "ui/tab_control.hpp"
 #include "ui/timer_progress.hpp"
 #include "ui/timescale_ignore_animation.hpp"
 #include "ui/ui_manager.hpp"
@@ -72,6 +78,13 @@ void RegisterManager(engine::ComponentRegistry& r) {
         .Field("inGame", &UiManager::inGame)
         .Field("workshopUnlock", &UiManager::workshopUnlock)
         .Field("labUnlock", &UiManager::labUnlock)
+        .Field("offlineEarnPopup", &UiManager::offlineEarnPopup)
+        .Field("inGameUpgrades", &UiManager::inGameUpgrades)
+        .Field("buildClaimPopup", &UiManager::buildClaimPopup)
+        .Field("inGameUpgradeTab", &UiManager::inGameUpgradeTab)
+        .Field("levelUpBtn", &UiManager::levelUpBtn)
+        .Field("buttonTutorial", &UiManager::buttonTutorial)
+        .Field("fixTutorial", &UiManager::fixTutorial)
         .Field("inGameLockPageText", &UiManager::inGameLockPageText)
         .Field("lockPageText", &UiManager::lockPageText)
         .Field("lockPageFormat", &UiManager::lockPageFormat)

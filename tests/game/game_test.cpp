@@ -9,6 +9,8 @@
 #include "building/worker.hpp"
 #include "game/game_fixture.hpp"
 #include "platform/ui/ui_script.hpp"
+#include "rewards/claim_popup.hpp"
+#include "ui/ui_manager.hpp"
 
 namespace Tollerby::game_test {
 namespace {
@@ -158,6 +160,12 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
     ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
     const int64_t gems = Manager::Gem();
     game->workers->Skip(Current()->Count(), false, false, false);
+    // The station's claim popup opens once the crew is on board; the player takes the reward.
+    Ui::BuildClaimPopup* claim = game->ui->buildClaimPopup.get();
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return claim->isOpen(); }, 60 * 60));
+    EXPECT_EQ(Save().level, 0);
+    claim->Claim();
     ASSERT_TRUE(RunUntil([&] { return Save().level == 1; }, 60 * 60));
     EXPECT_EQ(Manager::Gem(), gems + UpgradeManager::GetRewardOfStation(0));
     EXPECT_EQ(Save().buildingBlockCount, 0);
