@@ -82,8 +82,12 @@ void ButtonTutorial::AttachToStep(engine::ui::Button* button, bool hideFingerUnl
 
 void ButtonTutorial::AttachTo(engine::ui::Button& button, bool inGameButton, bool showFinger) {
     engine::Ref<ButtonTutorial> self(this);
-    current.Attach(button, [self] {
-        if (ButtonTutorial* t = self.get()) t->OnClick();
+    engine::Ref<engine::ui::Button> clicked(&button);
+    // A click handler that ran first may have moved the highlight on already (a purchase
+    // refreshes the panel): then this click is not the new button's.
+    current.Attach(button, [self, clicked] {
+        ButtonTutorial* t = self.get();
+        if (t && t->current.get() == clicked.get()) t->OnClick();
     });
     sceneObject().SetActive(true);
     CoverButton(sceneObject(), button.sceneObject());

@@ -9,8 +9,10 @@ namespace Tollerby::Ui {
 
 void FixTutorial::AttachTo(engine::ui::Button& button) {
     engine::Ref<FixTutorial> self(this);
-    current.Attach(button, [self] {
-        if (FixTutorial* t = self.get()) t->OnClick();
+    engine::Ref<engine::ui::Button> clicked(&button);
+    current.Attach(button, [self, clicked] {
+        FixTutorial* t = self.get();
+        if (t && t->current.get() == clicked.get()) t->OnClick();
     });
     sceneObject().SetActive(true);
     CoverButton(sceneObject(), button.sceneObject());

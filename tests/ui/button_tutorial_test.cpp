@@ -106,5 +106,17 @@ TEST_F(ButtonTutorialTest, MovingTheHighlightTakesItsHandlerOffThePreviousButton
     EXPECT_EQ(HighlightParent(), &speed.button->sceneObject());
 }
 
+TEST_F(ButtonTutorialTest, AClickThatMovesTheHighlightFirstLeavesItOnTheNewButton) {
+    save().money = 100;
+    BuildPanel();
+    Settle();
+    // As a purchase does: a handler that ran before the highlight's own moves it on.
+    crew.button->onClick.AddListener([this] { tutorial->AttachTo(*speed.button, true, false); });
+    // Listeners run in the order added; put the mover first by re-attaching the highlight.
+    tutorial->AttachTo(*crew.button, true, false);
+    ASSERT_TRUE(ui.Click("Canvas/Panel/Crew"));
+    EXPECT_EQ(tutorial->current.get(), speed.button);
+}
+
 }  // namespace
 }  // namespace Tollerby::Ui
