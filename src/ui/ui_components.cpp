@@ -5,6 +5,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/enum_field.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/shine_effect.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/claim_popup.hpp"
@@ -35,6 +36,7 @@
 #include "ui/rainbow_text.hpp"
 #include "ui/rect_max_height_fitter.hpp"
 #include "ui/scale_button.hpp"
+#include "ui/shine_factor_sync.hpp"
 #include "ui/simple_sprite_animation.hpp"
 #include "ui/skewed_image.hpp"
 #include "ui/tab_control.hpp"
@@ -199,6 +201,9 @@ void RegisterWidgets(engine::ComponentRegistry& r) {
         .Field("child", &Ui::RadialMaskRotationSync::child)
         .Field("image", &Ui::RadialMaskRotationSync::image);
     r.Register<HorizontalSwipeUi>("HorizontalSwipeUi");
+    r.Register<Ui::ShineFactorSync>("ShineFactorSync")
+        .Field("shines", &Ui::ShineFactorSync::shines)
+        .Field("curve", &Ui::ShineFactorSync::curve);
     r.Register<Common::RectMaxHeightFitter>("RectMaxHeightFitter")
         .Field("margin", &Common::RectMaxHeightFitter::margin)
         .Field("child", &Common::RectMaxHeightFitter::child);

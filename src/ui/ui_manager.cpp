@@ -13,6 +13,7 @@
 #include "game/manager_registration.hpp"
 #include "game/world_transform_holder.hpp"
 #include "journey/train.hpp"
+#include "journey/train_manager.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
@@ -74,6 +75,11 @@ void UiManager::Start() {
     RegisterIntoGame(*this, &Game::ui, RegistrationWait::Immediately);
     // From now on the build loop's progress and coins come here.
     Systems::CrewLinks::hud.Set(this, this);
+    if (engine::ui::Button* change = changeTrainBtn.get())
+        change->onClick.AddListener([] {
+            Game* game = Game::Instance;
+            if (TrainManager* trains = game ? game->trains.get() : nullptr) trains->ChangeTrain();
+        });
     if (engine::SceneObject* vip = vipCrystalBtn.get())
         if (auto* button = vip->GetComponent<engine::ui::Button>()) {
             engine::Ref<UiManager> self(this);

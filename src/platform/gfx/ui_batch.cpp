@@ -10,10 +10,11 @@ namespace {
 GpuVertex UiVertex(const ui::DrawVertex& d, uint32_t color) {
     GpuVertex v{};
     v.position = {d.position, 0.0f};
-    v.normal = {0.0f, 0.0f, 1.0f};
+    // The UI shader reads the shine from the slots the scene's shaders use for light.
+    v.normal = {d.shine.x, d.shine.y, d.shine.z};
     v.color = color;
     v.uv = d.uv;
-    v.occlusion = 1.0f;
+    v.occlusion = d.shine.w;
     return v;
 }
 
@@ -355,6 +356,12 @@ void UiBatch::Build(const ui::DrawList& list) {
         for (uint32_t t = cmd.firstIndex; t + 2 < end; t += 3) {
             const uint32_t* tri = &li[t];
             if (!valid(t)) {
+                Flush(ci);
+                Push(ci, true, false, tri[0], tri[1], tri[2]);
+                continue;
+            }
+            // A shining triangle keeps its own vertices and the textured shader, which draws the band.
+            if (lv[tri[0]].shine.z > 0.0f || lv[tri[1]].shine.z > 0.0f || lv[tri[2]].shine.z > 0.0f) {
                 Flush(ci);
                 Push(ci, true, false, tri[0], tri[1], tri[2]);
                 continue;

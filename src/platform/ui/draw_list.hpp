@@ -22,6 +22,9 @@ struct DrawVertex {
     glm::vec2 position;  // pixels
     glm::vec2 uv;
     glm::vec4 color;  // premultiplied by nothing: straight alpha
+    // A sweeping band of light (ShineEffect): the band's place along the graphic's diagonal,
+    // its width, its brightness (0: no shine) and this vertex's place along the same diagonal.
+    glm::vec4 shine{0.0f};
 };
 
 struct DrawCommand {

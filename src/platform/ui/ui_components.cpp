@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/safe_area.hpp"
 #include "platform/ui/scroll_rect.hpp"
+#include "platform/ui/shine_effect.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 
@@ -115,6 +116,10 @@ void RegisterUiComponents(ComponentRegistry& r) {
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
     r.Register<RectMask>("RectMask");
+    r.Register<ShineEffect>("ShineEffect")
+        .Field("effectFactor", &ShineEffect::effectFactor)
+        .Field("width", &ShineEffect::width)
+        .Field("brightness", &ShineEffect::brightness);
 
     auto image = r.Register<Image>("Image");
     GraphicFields(image);

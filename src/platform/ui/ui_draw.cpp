@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/shine_effect.hpp"
 #include "platform/ui/sprite.hpp"
 
 namespace engine::ui {
@@ -31,6 +32,12 @@ DrawCommand& UiDrawContext::CommandFor(const std::shared_ptr<const Image2D>& tex
     return cmds.back();
 }
 
+glm::vec4 UiDrawContext::ShineAt(glm::vec2 p) const {
+    if (shine.z <= 0.0f || shineRect.z <= 0.0f || shineRect.w <= 0.0f) return glm::vec4(0.0f);
+    const glm::vec2 local = (p - glm::vec2(shineRect.x, shineRect.y)) / glm::vec2(shineRect.z, shineRect.w);
+    return {shine, (local.x + local.y) * 0.5f};
+}
+
 void UiDrawContext::AddQuad(const std::shared_ptr<const Image2D>& texture, const glm::vec2 corners[4],
                             glm::vec4 uv, glm::vec4 color) {
     if (clip) {
@@ -46,10 +53,10 @@ void UiDrawContext::AddQuad(const std::shared_ptr<const Image2D>& texture, const
     }
     CommandFor(texture, 6);
     const uint32_t base = uint32_t(list_.vertices.size());
-    list_.vertices.push_back({corners[0], {uv.x, uv.y}, color});
-    list_.vertices.push_back({corners[1], {uv.x, uv.w}, color});
-    list_.vertices.push_back({corners[2], {uv.z, uv.w}, color});
-    list_.vertices.push_back({corners[3], {uv.z, uv.y}, color});
+    list_.vertices.push_back({corners[0], {uv.x, uv.y}, color, ShineAt(corners[0])});
+    list_.vertices.push_back({corners[1], {uv.x, uv.w}, color, ShineAt(corners[1])});
+    list_.vertices.push_back({corners[2], {uv.z, uv.w}, color, ShineAt(corners[2])});
+    list_.vertices.push_back({corners[3], {uv.z, uv.y}, color, ShineAt(corners[3])});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list_.indices.push_back(base + i);
 }
 
@@ -58,7 +65,8 @@ void UiDrawContext::AddFan(const std::shared_ptr<const Image2D>& texture, const 
     if (count < 3) return;
     CommandFor(texture, uint32_t(count - 2) * 3);
     const uint32_t base = uint32_t(list_.vertices.size());
-    for (int i = 0; i < count; ++i) list_.vertices.push_back({positions[i], uvs[i], color});
+    for (int i = 0; i < count; ++i)
+        list_.vertices.push_back({positions[i], uvs[i], color, ShineAt(positions[i])});
     for (int i = 1; i + 1 < count; ++i)
         for (uint32_t k : {0u, uint32_t(i), uint32_t(i + 1)}) list_.indices.push_back(base + k);
 }
@@ -85,8 +93,26 @@ void Walk(SceneObject& o, UiDrawContext& ctx) {
             masks = true;
     }
     if (ctx.alpha > 0.0f) {
+        const ShineEffect* shine = o.GetComponent<ShineEffect>();
+        const RectTransform* shineRt =
+            shine && shine->isActiveAndEnabled() ? o.GetComponent<RectTransform>() : nullptr;
+        if (shineRt) {
+            const auto w = shineRt->GetWorldCorners();
+            glm::vec2 lo = glm::vec2(w[0]), hi = glm::vec2(w[0]);
+            for (const glm::vec3& v : w) {
+                lo = glm::min(lo, glm::vec2(v));
+                hi = glm::max(hi, glm::vec2(v));
+            }
+            ctx.shineRect = glm::vec4(lo, hi - lo);
+            const float width = std::max(shine->width, 0.01f);
+            // 0 puts the band just before the lower-left corner, 1 just past the upper-right one.
+            ctx.shine = {-width + shine->effectFactor * (1.0f + 2.0f * width), width,
+                         std::max(shine->brightness, 0.0f)};
+        }
         for (const auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Populate(ctx);
+        // The shine belongs to this object's graphics, not to its children's.
+        ctx.shine = glm::vec3(0.0f);
         if (masks)
             if (const RectTransform* rt = o.GetComponent<RectTransform>()) {
                 const auto w = rt->GetWorldCorners();

@@ -28,6 +28,10 @@ public:
     float pixelScale = 1.0f;  // pixels per canvas unit of the canvas being drawn
     bool clip = false;
     glm::vec4 clipRect{0.0f};  // x, y, width, height in pixels
+    // The shine of the graphic being written (brightness 0: none) and the rectangle, in pixels,
+    // whose diagonal it sweeps.
+    glm::vec3 shine{0.0f};
+    glm::vec4 shineRect{0.0f};
 
     // A quad: corners lower-left, upper-left, upper-right, lower-right; uv (u0, v0, u1, v1)
     // maps lower-left to upper-right.
@@ -40,6 +44,7 @@ public:
     DrawList& list() { return list_; }
 
 private:
+    glm::vec4 ShineAt(glm::vec2 p) const;
     DrawCommand& CommandFor(const std::shared_ptr<const Image2D>& texture, uint32_t indices);
     DrawList& list_;
 };
