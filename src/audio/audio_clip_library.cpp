@@ -75,9 +75,13 @@ const std::pair<Bgm, const char*> kBgmClips[] = {
     {Bgm::Light, "loop_light"}, {Bgm::Normal, "loop_normal"}, {Bgm::Castle, "loop_castle"},
     {Bgm::Grass, "loop_grass"}, {Bgm::Tundra, "loop_tundra"}, {Bgm::Redrock, "loop_redrock"},
 };
-}  // namespace
 
-AudioClipLibrary::BgmType AudioClipLibrary::NextBgmType = AudioClipLibrary::BgmType::None;
+// An effect as the developer lines name it: its member name, or its number when it is none.
+std::string NameOrNumber(SFX sfx) {
+    const std::string_view name = AudioClipLibrary::Name(sfx);
+    return name.empty() ? std::to_string(static_cast<int32_t>(sfx)) : std::string(name);
+}
+}  // namespace
 
 std::string_view AudioClipLibrary::Name(SFXType sfx) {
     const auto i = static_cast<int32_t>(sfx);
@@ -207,7 +211,7 @@ float AudioClipLibrary::PlaySFX(SFXType sfx, bool throttle) {
     }
     const auto it = sfxDic.find(sfx);
     if (it == sfxDic.end()) {
-        engine::log::Info("{} is not contains in SFXDic!", Name(sfx));
+        engine::log::Info("{} is not contains in SFXDic!", NameOrNumber(sfx));
         return 0.0f;
     }
     return Play(it->second, throttle);
@@ -232,7 +236,7 @@ float AudioClipLibrary::PlaySFXDrone() {
 AudioClipLibrary::Found AudioClipLibrary::FindLoopClip(SFXType sfx) {
     const auto it = sfxDic.find(sfx);
     if (it == sfxDic.end()) {
-        engine::log::Info("{} is not contains in SFXDic!", Name(sfx));
+        engine::log::Info("{} is not contains in SFXDic!", NameOrNumber(sfx));
         return {};
     }
     Found found = FindClip(it->second);
@@ -281,8 +285,9 @@ AudioClipLibrary::BgmType AudioClipLibrary::BgmOfBiome(int biomeIndex) {
 }
 
 void AudioClipLibrary::TakeBgmRequest() {
-    if (NextBgmType == BgmType::None) return;
-    const BgmType requested = std::exchange(NextBgmType, BgmType::None);
+    BgmType& next = Tollerby::GameState::Of(world()).nextBgmType;
+    if (next == BgmType::None) return;
+    const BgmType requested = std::exchange(next, BgmType::None);
     const auto it = bgmDic.find(requested);
     if (it == bgmDic.end()) return;
     CurrentBgmType = requested;

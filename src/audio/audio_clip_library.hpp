@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/bgm_type.hpp"
+#include "game/game_state.hpp"
 #include "platform/audio/audio_backend.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
@@ -37,16 +39,8 @@ namespace Common {
 
 class AudioClipLibrary : public engine::Component {
 public:
+    using BgmType = Common::BgmType;
     // Stored as numbers; the values never change.
-    enum class BgmType : int32_t {
-        Normal = 0,
-        Light = 1,
-        Castle = 2,
-        Grass = 3,
-        Tundra = 4,
-        Redrock = 5,
-        None = 6
-    };
     enum class SFXType : int32_t {
         Train = 0,
         TrainStop = 1,
@@ -97,8 +91,9 @@ public:
     std::map<BgmType, std::string> bgmDic;
     std::map<SFXType, std::string> sfxDic;
     BgmType CurrentBgmType = BgmType::None;
-    // The music request slot: the next frame of the live library takes it and clears it.
-    static BgmType NextBgmType;
+    // The music request slot: the next frame of the live library takes it and clears it. It
+    // belongs to the current world's game, so a request never reaches another world.
+    static constexpr Tollerby::CurrentValue<BgmType, &Tollerby::GameState::nextBgmType> NextBgmType{};
 
     // The live library, or null (none created yet, or it was destroyed).
     static AudioClipLibrary* Instance();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/bgm_type.hpp"
 #include "economy/boost_manager.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
@@ -59,6 +60,9 @@ public:
     // (BiomeManager::BiomeIndex).
     int32_t trainLevel = 0;
     int32_t biomeIndex = 0;
+
+    // The music asked for and not yet taken by the sound library (AudioClipLibrary::NextBgmType).
+    Common::BgmType nextBgmType = Common::BgmType::None;
 
     // True once the controller's start-up has seen every registration it waits for.
     bool fullyLoading = false;

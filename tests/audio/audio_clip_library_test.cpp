@@ -66,12 +66,10 @@ protected:
         for (const auto& [name, seconds] : kClipLengths)
             testing_support::WriteTestWav((dir / "Sounds" / (name + ".wav")).string(), seconds);
         prefs = std::make_shared<engine::MemoryPreferenceStore>();
-        AudioClipLibrary::NextBgmType = Bgm::None;
         NewWorld();
     }
     ~AudioClipLibraryTest() override {
         world.reset();
-        AudioClipLibrary::NextBgmType = Bgm::None;
         std::filesystem::remove_all(dir);
     }
 
@@ -295,6 +293,20 @@ TEST_F(AudioClipLibraryTest, MissingMapEntryAndMissingClipSayWhatAndPlayNothing)
     const auto fileLines = capture.Matching("16 Unlock.wav");
     ASSERT_EQ(fileLines.size(), 1u);
     EXPECT_NE(fileLines[0].find((dir / "Sounds" / "16 Unlock").string()), std::string::npos);
+    // A number that is no effect at all is named by its number.
+    EXPECT_EQ(lib.PlaySFX(SFX(42), false), 0.0f);
+    EXPECT_EQ(capture.Matching("42 is not contains in SFXDic!").size(), 1u);
+    // The train loop without its clip in the banks, then without its map entry: the fades say
+    // so and leave the train source silent.
+    lib.clipsLoopFade.clear();
+    lib.PlayWithFade(SFX::Train);
+    lib.StopWithFade(SFX::Train);
+    EXPECT_EQ(capture.Matching("audioclip not found, name=1 Train").size(), 2u);
+    lib.sfxDic.erase(SFX::Train);
+    lib.PlayWithFade(SFX::Train);
+    EXPECT_EQ(capture.Matching("Train is not contains in SFXDic!").size(), 1u);
+    Frames(130);
+    EXPECT_FALSE(lib.sourceTrain()->isPlaying());
     EXPECT_TRUE(recording->plays().empty());
 }
 
@@ -445,6 +457,26 @@ TEST_F(AudioClipLibraryTest, MusicRequestsAndTheirFaultsCases) {
     EXPECT_EQ(recording->events().size(), events);
 }
 
+// Each world runs its own game: music asked for in one never changes another's.
+TEST_F(AudioClipLibraryTest, AMusicRequestStaysInTheWorldItWasMadeIn) {
+    AudioClipLibrary& lib = MakeLibrary();
+    Frames(1);
+    {
+        engine::World other(engine::World::Options{8, dir.string()});
+        other.MakeCurrent();
+        AudioClipLibrary::PlayBgm(Bgm::Tundra);
+        EXPECT_EQ(AudioClipLibrary::NextBgmType, Bgm::Tundra);
+    }
+    world->MakeCurrent();
+    EXPECT_EQ(AudioClipLibrary::NextBgmType, Bgm::None);
+    Frames(150);
+    EXPECT_EQ(lib.CurrentBgmType, Bgm::None);
+    EXPECT_EQ(lib.sourceBgm()->clip, "loop_normal");
+    AudioClipLibrary::PlayBgm(Bgm::Tundra);
+    Frames(150);
+    EXPECT_EQ(lib.sourceBgm()->clip, "loop_tundra");
+}
+
 TEST_F(AudioClipLibraryTest, ButtonSoundComponentAddsTheClickAndRemovesItself) {
     MakeLibrary();
     auto& buttonObject = world->CreateObject("Buy");
@@ -505,7 +537,6 @@ TEST(AudioClipLibraryContent, EveryNameItPlaysIsInItsBanksAndShipped) {
 // The game booted from its loader scene: the loading music plays first, and once the game has
 // set the biome of the first station, that biome's music has cross-faded in.
 TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
-    AudioClipLibrary::NextBgmType = Bgm::None;
     {
         engine::World world(engine::World::Options{11, ""});
         auto owned = std::make_unique<RecordingAudioBackend>();
