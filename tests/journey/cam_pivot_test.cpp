@@ -169,6 +169,28 @@ TEST_F(CamPivotTest, ATransitionWritesTheSizeOverAPinch) {
     EXPECT_FLOAT_EQ(camera->orthographicSize, 12.0f);
 }
 
+TEST_F(CamPivotTest, AnOutsidePivotIsReachedInTheRigsParentSpaceAndLeftForTheRunPose) {
+    engine::SceneObject& parent = world.CreateObject("Rig");
+    parent.transform().SetPosition({5, 0, 0});
+    pivot->sceneObject().SetParent(&parent, false);
+    engine::SceneObject& workshop = world.CreateObject("Workshop");
+    workshop.transform().SetPosition({8, 0, 2});
+    workshop.transform().SetLocalEulerAngles({0, 30, 0});
+    pivot->attachTransitionTime = 0.5f;
+    pivot->AttachToPivot(workshop);
+    for (int i = 0; i < 30; ++i) Frame();
+    const glm::vec3 p = pivot->transform().localPosition();
+    EXPECT_NEAR(p.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 2.0f, 1e-4f);
+    EXPECT_NEAR(pivot->Rotation(), 30.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 10.0f) << "the zoom stays";
+    pivot->Detach();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(pivot->transform().localPosition(), glm::vec3(0, 0, -8));
+    EXPECT_NEAR(pivot->Rotation(), 20.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 9.0f);
+}
+
 TEST(CamPivotContent, ATransitionTimeOfZeroIsReportedAndReplaced) {
     engine::log::SetConsoleOutput(false);
     engine::log::Capture log;
