@@ -60,7 +60,7 @@ inline int32_t RoundToEven(float v) {
 // comparisons are false for infinities and NaN).
 inline bool IsGridSafe(const glm::vec3& p) {
     constexpr float kLimit = 1.0e9f;
-    return (std::fabs(p.x) < kLimit) & (std::fabs(p.y) < kLimit) & (std::fabs(p.z) < kLimit);
+    return std::fabs(p.x) < kLimit && std::fabs(p.y) < kLimit && std::fabs(p.z) < kLimit;
 }
 
 inline GridPosition RoundToGrid(const glm::vec3& p) {

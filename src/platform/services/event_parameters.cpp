@@ -44,16 +44,16 @@ std::vector<std::pair<std::string, std::string>> ToTextParameters(const EventPar
 
 Json ToJson(const EventParameters& parameters) {
     Json out = Json::object();
-    for (const auto& [name, value] : parameters.entries())
+    for (const auto& entry : parameters.entries())
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, EnumMember>)
-                    out[name] = v.name;
+                    out[entry.first] = v.name;
                 else
-                    out[name] = v;
+                    out[entry.first] = v;
             },
-            value);
+            entry.second);
     return out;
 }
 

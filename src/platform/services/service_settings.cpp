@@ -82,10 +82,10 @@ ServiceSettings ParseServiceSettings(const std::string& text, std::string& probl
     static const char* const known[] = {
         "attributionKey",        "collectorUrl", "collectorToken",  "remoteConfigUrl",
         "requestTimeoutSeconds", "retrySeconds", "maxRetrySeconds", "batchSize"};
-    for (const auto& [name, value] : doc->items())
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return name == k; }) ==
+    for (const auto& item : doc->items())
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return item.key() == k; }) ==
             std::end(known))
-            Note(problems, fmt::format("unknown entry \"{}\"", name));
+            Note(problems, fmt::format("unknown entry \"{}\"", item.key()));
 
     std::string key;
     ReadText(*doc, "attributionKey", key, problems);
