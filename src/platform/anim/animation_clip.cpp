@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
@@ -37,14 +38,12 @@ bool ReadValue(const Json& v, Keyframe& k, int& components) {
         return true;
     }
     if (v.is_number()) {
-        k.value[0] = v.get<float>();
         components = 1;
-        return true;
+        return NumberAsFloat(v, k.value[0]);
     }
     if (v.is_array() && !v.empty() && v.size() <= 4) {
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return false;
-            k.value[i] = v[i].get<float>();
+            if (!NumberAsFloat(v[i], k.value[i])) return false;
         }
         components = int(v.size());
         return true;
@@ -52,12 +51,12 @@ bool ReadValue(const Json& v, Keyframe& k, int& components) {
     return false;
 }
 
-bool ReadTrack(const Json& j, Track& t, std::string& err) {
+bool ReadTrack(const Json& j, Track& t, std::string& err, const std::string& where) {
     if (!j.is_object()) return err = "a track must be an object", false;
-    t.path = j.value("path", std::string());
-    t.property = j.value("property", std::string());
+    t.path = ReadMemberOr(j, "path", std::string(), where);
+    t.property = ReadMemberOr(j, "property", std::string(), where);
     if (t.property.empty()) return err = "a track needs a \"property\"", false;
-    const std::string interp = j.value("interpolation", std::string("linear"));
+    const std::string interp = ReadMemberOr(j, "interpolation", std::string("linear"), where);
     if (interp == "linear")
         t.interpolation = Interpolation::Linear;
     else if (interp == "smooth")
@@ -82,11 +81,11 @@ bool ReadTrack(const Json& j, Track& t, std::string& err) {
             vv = &kj["v"];
         }
         int c = 0;
-        if (!tv || !tv->is_number() || !ReadValue(*vv, k, c)) return err = "a key is [time, value]", false;
+        if (!tv || !NumberAsFloat(*tv, k.time) || !ReadValue(*vv, k, c))
+            return err = "a key is [time, value]", false;
         if (comps >= 0 && c != comps)
             return err = "every key of a track needs the same number of values", false;
         comps = c;
-        k.time = tv->get<float>();
         t.keys.push_back(k);
     }
     t.components = comps;
@@ -104,8 +103,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
         return nullptr;
     }
     auto clip = std::make_shared<AnimationClip>();
-    clip->name = json.value("name", defaultName);
-    const std::string wrap = json.value("wrap", std::string("Once"));
+    clip->name = ReadMemberOr(json, "name", defaultName, where);
+    const std::string wrap = ReadMemberOr(json, "wrap", std::string("Once"), where);
     if (wrap == "Once")
         clip->wrap = WrapMode::Once;
     else if (wrap == "Loop")
@@ -121,7 +120,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
     for (const Json& tj : json["tracks"]) {
         Track t;
         std::string err;
-        if (!ReadTrack(tj, t, err)) {
+        if (!ReadTrack(tj, t, err, fmt::format("{}: track {}", where, index))) {
             log::Error("{}: track {}: {}; skipped", where, index, err);
         } else {
             last = std::max(last, t.keys.back().time);
@@ -129,7 +128,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
         }
         ++index;
     }
-    clip->length = json.contains("length") && json["length"].is_number() ? json["length"].get<float>() : last;
+    clip->length = ReadMemberOr(json, "length", last, where);
     if (clip->length < 0.0f) clip->length = 0.0f;
     return clip;
 }

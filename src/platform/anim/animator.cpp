@@ -1,6 +1,7 @@
 #include "platform/anim/animator.hpp"
 
 #include "platform/anim/clip_player.hpp"
+#include "platform/content/content_read.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
@@ -40,8 +41,8 @@ void Animator::LoadController(const Json& j, const std::string& where) {
     ClipPlayer* p = player();
     if (j.contains("states"))
         for (const Json& s : j["states"]) {
-            State st{s.value("name", std::string()), {}};
-            const std::string clip = s.value("clip", std::string());
+            State st{ReadMemberOr(s, "name", std::string(), where), {}};
+            const std::string clip = ReadMemberOr(s, "clip", std::string(), where);
             if (st.name.empty()) {
                 log::Error("{}: a state without a name is skipped", where);
                 continue;
@@ -59,10 +60,10 @@ void Animator::LoadController(const Json& j, const std::string& where) {
         }
     if (j.contains("transitions"))
         for (const Json& t : j["transitions"]) {
-            Transition tr{t.value("from", std::string("Any")),
-                          t.value("to", std::string()),
+            Transition tr{ReadMemberOr(t, "from", std::string("Any"), where),
+                          ReadMemberOr(t, "to", std::string(), where),
                           {},
-                          t.value("atClipEnd", false)};
+                          ReadMemberOr(t, "atClipEnd", false, where)};
             if (!FindState(tr.to)) {
                 log::Error("{}: a transition leads to unknown state '{}'; skipped", where, tr.to);
                 continue;
@@ -75,7 +76,8 @@ void Animator::LoadController(const Json& j, const std::string& where) {
                 }
             transitions_.push_back(std::move(tr));
         }
-    defaultState_ = j.value("defaultState", states_.empty() ? std::string() : states_.front().name);
+    defaultState_ =
+        ReadMemberOr(j, "defaultState", states_.empty() ? std::string() : states_.front().name, where);
     if (isActiveAndEnabled()) {
         Enter(defaultState_);
         Evaluate();

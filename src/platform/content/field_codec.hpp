@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/json.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
@@ -79,6 +80,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                 return false;
             }
             out = static_cast<T>(v);
+        } else if constexpr (std::is_same_v<T, float>) {
+            NumberAsFloat(j, out);
         } else {
             out = j.get<T>();
         }
@@ -118,11 +121,10 @@ bool ReadFloats(const Json& j, float* out, std::string& err) {
         return false;
     }
     for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
+        if (!NumberAsFloat(j[static_cast<size_t>(i)], out[i])) {
             err = "expected an array of " + std::to_string(N) + " numbers";
             return false;
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
@@ -96,7 +97,8 @@ MaterialPtr GfxAssets::BuildMaterial(const std::string& name, int depth) {
     }
     if (def.contains("shader") && def["shader"].is_string())
         mat->SetShaderName(def["shader"].get<std::string>());
-    mat->transparent = def.value("transparent", mat->transparent);
+    mat->transparent =
+        ReadMemberOr(def, "transparent", mat->transparent, fmt::format("material \"{}\" in {}", name, file));
     FieldContext ctx;
     if (def.contains("colors") && def["colors"].is_object())
         for (const auto& [key, value] : def["colors"].items()) {
@@ -110,11 +112,13 @@ MaterialPtr GfxAssets::BuildMaterial(const std::string& name, int depth) {
         }
     if (def.contains("floats") && def["floats"].is_object())
         for (const auto& [key, value] : def["floats"].items()) {
-            if (!value.is_number()) {
-                log::Error("material \"{}\" in {}: number \"{}\" is not a number", name, file, key);
+            float number = 0.0f;
+            if (!NumberAsFloat(value, number)) {
+                log::Error("material \"{}\" in {}: number \"{}\" is not a number within range", name, file,
+                           key);
                 continue;
             }
-            mat->SetFloat(key, value.get<float>());
+            mat->SetFloat(key, number);
         }
     return mat;
 }

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/transform.hpp"
 
@@ -192,7 +193,7 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
             error = where + ": expected an object";
             return nullptr;
         }
-        const std::string shape = part.value("shape", std::string("box"));
+        const std::string shape = ReadMemberOr(part, "shape", std::string("box"), name + ": " + where);
         glm::vec3 center{0.0f}, size{1.0f}, rotation{0.0f};
         glm::vec4 color{1.0f};
         if (!ReadVec3(part, "center", center, error) || !ReadVec3(part, "size", size, error) ||
@@ -207,12 +208,13 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
                 return nullptr;
             }
         }
-        const int64_t subMesh = part.value("subMesh", int64_t{0});
+        const int64_t subMesh = ReadMemberOr(part, "subMesh", int64_t{0}, name + ": " + where);
         if (subMesh < 0 || subMesh >= static_cast<int64_t>(mesh->subMeshes.size())) {
             error = where + ": \"subMesh\" " + std::to_string(subMesh) + " has no material";
             return nullptr;
         }
-        const int segments = static_cast<int>(std::clamp<int64_t>(part.value("segments", int64_t{8}), 3, 48));
+        const int segments = static_cast<int>(
+            std::clamp<int64_t>(ReadMemberOr(part, "segments", int64_t{8}, name + ": " + where), 3, 48));
         FaceWriter w{*mesh, static_cast<uint32_t>(subMesh), color, Transform::EulerToQuat(rotation), center};
         if (part.contains("omit")) {
             static const std::pair<const char*, uint32_t> kNames[] = {{"right", kRight}, {"left", kLeft},
@@ -257,8 +259,8 @@ std::shared_ptr<LoadedModel> BuildModel(const Json& json, const std::string& nam
 
     // Contact occlusion: the foot of the model is darker, fading out over a height, so blocks
     // sitting on each other and units on the ground read as separate shapes.
-    const float footLight = std::clamp(json.value("occlusion", 0.6f), 0.0f, 1.0f);
-    const float fadeHeight = std::max(1e-3f, json.value("occlusionHeight", 1.0f));
+    const float footLight = std::clamp(ReadMemberOr(json, "occlusion", 0.6f, name), 0.0f, 1.0f);
+    const float fadeHeight = std::max(1e-3f, ReadMemberOr(json, "occlusionHeight", 1.0f, name));
     const float foot = mesh->bounds().min().y;
     mesh->occlusion.resize(mesh->vertices.size());
     for (size_t i = 0; i < mesh->vertices.size(); ++i) {

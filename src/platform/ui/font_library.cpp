@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 
@@ -62,7 +63,7 @@ void FontLibrary::Load() {
         log::Error("{}: {}; text cannot be drawn", table, err.empty() ? "not a font table" : err);
         return;
     }
-    defaultName_ = json->value("default", std::string("DejaVuSans"));
+    defaultName_ = ReadMemberOr(*json, "default", std::string("DejaVuSans"), table);
     if (json->contains("fonts") && (*json)["fonts"].is_object())
         for (const auto& [name, entry] : (*json)["fonts"].items()) {
             if (!entry.is_object()) continue;

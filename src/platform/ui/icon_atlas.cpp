@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "platform/content/content_read.hpp"
 #include "platform/content/field_codec.hpp"
 #include "platform/core/log.hpp"
 
@@ -17,8 +18,9 @@ bool ReadNumbers(const Json& j, size_t n, std::vector<float>& out) {
     if (!j.is_array() || j.size() != n) return false;
     out.clear();
     for (const Json& v : j) {
-        if (!v.is_number()) return false;
-        out.push_back(v.get<float>());
+        float number = 0.0f;
+        if (!NumberAsFloat(v, number)) return false;
+        out.push_back(number);
     }
     return true;
 }
@@ -160,7 +162,8 @@ bool ParseShape(const Json& j, IconAtlas::Shape& s, std::string& err) {
         if (!ReadColor(j["color2"], s.color2)) return err = "bad 'color2'", false;
         s.gradient = true;
     }
-    s.cut = j.value("cut", false);
+    if (j.contains("cut") && !j["cut"].is_boolean()) return err = "'cut' should be true or false", false;
+    s.cut = j.contains("cut") && j["cut"].get<bool>();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_components.hpp"
 
 #include "platform/content/component_registry.hpp"
+#include "platform/content/content_read.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/enum_field.hpp"
@@ -79,10 +80,11 @@ void SelectableFields(ComponentRegistry::Builder<T>& b) {
         .Custom("animationTriggers", [](T& s, const Json& j, FieldContext&, std::string& err) {
             if (!j.is_object()) return err = "expected an object", false;
             AnimationTriggers& a = s.animationTriggers;
-            a.normalTrigger = j.value("normalTrigger", a.normalTrigger);
-            a.highlightedTrigger = j.value("highlightedTrigger", a.highlightedTrigger);
-            a.pressedTrigger = j.value("pressedTrigger", a.pressedTrigger);
-            a.disabledTrigger = j.value("disabledTrigger", a.disabledTrigger);
+            a.normalTrigger = ReadMemberOr(j, "normalTrigger", a.normalTrigger, "animationTriggers");
+            a.highlightedTrigger =
+                ReadMemberOr(j, "highlightedTrigger", a.highlightedTrigger, "animationTriggers");
+            a.pressedTrigger = ReadMemberOr(j, "pressedTrigger", a.pressedTrigger, "animationTriggers");
+            a.disabledTrigger = ReadMemberOr(j, "disabledTrigger", a.disabledTrigger, "animationTriggers");
             return true;
         });
 }
