@@ -14,11 +14,25 @@ namespace {
 
 using Deferred = std::vector<std::function<void(std::string&)>>;
 
+// What one instantiation may create, over every template it nests: a template that includes
+// itself (directly, through others, or several times over) stops here instead of filling memory.
+constexpr size_t kMaxObjectsPerInstance = 100000;
+constexpr int kMaxNestedTemplates = 16;
+constexpr int kMaxObjectDepth = 64;
+
+struct Budget {
+    size_t objects = 0;
+    bool runaway = false;  // reported once; nothing more is built for this instance
+    bool tooDeepReported = false;
+};
+
 struct Builder {
     World& world;
     const ComponentRegistry& registry;
     std::string where;  // file name for messages
-    int depth = 0;      // nesting of template instances, to stop a template that contains itself
+    Budget& budget;
+    int depth = 0;        // nesting of template instances
+    int objectDepth = 0;  // depth of the object being built, counted through nested templates
 
     void Report(const std::string& place, const std::string& what) const {
         log::Error("{}: {}: {}", where, place.empty() ? "/" : place, what);
@@ -43,8 +57,8 @@ struct Builder {
         }
         if (auto it = node.find("scale"); it != node.end()) {
             glm::vec3 v{1.0f};
-            if (it->is_number()) {
-                const float s = it->get<float>();
+            float s = 1.0f;
+            if (NumberAsFloat(*it, s)) {
                 o.transform().SetLocalScale({s, s, s});
             } else if (FieldCodec<glm::vec3>::Read(*it, v, none, err)) {
                 o.transform().SetLocalScale(v);
@@ -68,6 +82,22 @@ struct Builder {
             return nullptr;
         }
         if (auto it = node.find("template"); it != node.end()) return BuildNested(node, *it, place);
+        if (budget.runaway) return nullptr;
+        if (budget.objects >= kMaxObjectsPerInstance) {
+            Report(place,
+                   "more than " + std::to_string(kMaxObjectsPerInstance) +
+                       " objects in one instance (does a template include itself?); the rest is left out");
+            budget.runaway = true;
+            return nullptr;
+        }
+        if (objectDepth >= kMaxObjectDepth) {
+            if (!budget.tooDeepReported)
+                Report(place, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                  " levels; the deeper ones are left out");
+            budget.tooDeepReported = true;
+            return nullptr;
+        }
+        ++budget.objects;
 
         std::string name = "Object";
         if (auto it = node.find("name"); it != node.end()) {
@@ -92,10 +122,12 @@ struct Builder {
             if (!it->is_array()) {
                 Report(place + "/children", "expected an array");
             } else {
+                ++objectDepth;
                 for (size_t i = 0; i < it->size(); ++i) {
                     auto child = Build((*it)[i], place + "/children/" + std::to_string(i), deferred, resolve);
                     if (child) world.Attach(std::move(child), object.get());
                 }
+                --objectDepth;
             }
         }
         return object;
@@ -165,13 +197,17 @@ struct Builder {
             Report(place + "/template", "expected a resource path");
             return nullptr;
         }
-        if (depth > 16) {
-            Report(place + "/template", "templates nested too deep (does it contain itself?)");
+        if (budget.runaway) return nullptr;
+        if (depth >= kMaxNestedTemplates) {
+            Report(place + "/template", "templates nested more than " + std::to_string(kMaxNestedTemplates) +
+                                            " deep (does a template include itself?); the rest is left out");
+            budget.runaway = true;
             return nullptr;
         }
         const Template* nested = world.resources().LoadTemplate(pathJson.get<std::string>());
         if (!nested) return nullptr;  // Resources reported it
-        Builder inner{world, registry, world.resources().FileFor(nested->path()), depth + 1};
+        Builder inner{world,  registry,  world.resources().FileFor(nested->path()),
+                      budget, depth + 1, objectDepth};
         auto object = inner.BuildTree(nested->json());
         if (!object) return nullptr;
         if (auto it = node.find("name"); it != node.end() && it->is_string())
@@ -202,7 +238,8 @@ struct Builder {
 
 std::unique_ptr<SceneObject> BuildDetached(World& world, const Json& node, const std::string& where,
                                            const ComponentRegistry& registry) {
-    Builder b{world, registry, where};
+    Budget budget;
+    Builder b{world, registry, where, budget};
     return b.BuildTree(node);
 }
 
@@ -221,7 +258,8 @@ size_t InstantiateSceneObjects(World& world, const Json& sceneJson, const std::s
         log::Error("{}: /: a scene needs an \"objects\" array", where);
         return 0;
     }
-    Builder b{world, registry, where};
+    Budget budget;
+    Builder b{world, registry, where, budget};
     Deferred deferred;
     std::vector<std::unique_ptr<SceneObject>> roots;
     std::function<SceneObject*(const std::string&)> resolve =

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
@@ -89,6 +92,18 @@ TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkip
           "Broken.json: /components/1/nosuchfield: 'TestLink' has no field 'nosuchfield'",
           "Broken.json: /components/1/other: no object at 'Missing/Child'"}},
         {"../outside", {"not a relative path inside the content folder"}},
+        {"Prefab/WrongTypes",
+         {"WrongTypes.json: /name: expected a string",
+          "WrongTypes.json: /position: expected an array of 3 numbers",
+          "WrongTypes.json: /scale: expected an array of 3 numbers",
+          "WrongTypes.json: /active: expected true or false",
+          "WrongTypes.json: /components/0/speed: expected a number",
+          "WrongTypes.json: /components/0/label: expected a string",
+          "WrongTypes.json: /components/0/tags: item 0: expected a string"}},
+        // A template that includes itself stops with one line, directly or through another with fan-out.
+        {"Prefab/SelfLoop", {"templates nested more than 16 deep (does a template include itself?)"}},
+        {"Prefab/FanOutA", {"templates nested more than 16 deep"}},
+        {"Prefab/DeepChildren", {"objects nested deeper than 64 levels"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -100,9 +115,41 @@ TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkip
             EXPECT_EQ(lines[i].level, engine::log::Level::Error);
             EXPECT_NE(lines[i].text.find(c.expected[i]), std::string::npos) << lines[i].text;
         }
+        if (c.path == "Prefab/DeepChildren") {
+            ASSERT_NE(o, nullptr) << "the shallow part is still made";
+            EXPECT_NE(o->Find("Level/Level/Level"), nullptr);
+        }
         if (c.path == "Prefab/Broken") {
             ASSERT_NE(o, nullptr) << "the object itself is still made";
             EXPECT_EQ(o->GetComponent<TestLink>()->label, "ok") << "good fields of a bad component are kept";
         }
     }
+}
+
+TEST(TemplateBudget, FanOutWithinTheNestingLimitStopsAtTheObjectBudgetWithOneLine) {
+    // Ten templates, each holding four of the next: about a million objects if nothing stopped it.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "template_budget_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "Prefab");
+    for (int i = 0; i < 10; ++i) {
+        std::ofstream out(dir / "Prefab" / ("Fan" + std::to_string(i) + ".json"));
+        out << R"({"name": "Fan", "children": [)";
+        for (int c = 0; i < 9 && c < 4; ++c)
+            out << (c ? ", " : "") << R"({"template": "Prefab/Fan)" << i + 1 << R"("})";
+        out << "]}";
+    }
+    engine::log::SetConsoleOutput(false);
+    {
+        engine::World world{engine::World::Options{1, dir.string()}};
+        engine::log::Capture capture;
+        const engine::Template* t = world.resources().LoadTemplate("Prefab/Fan0");
+        ASSERT_NE(t, nullptr);
+        engine::SceneObject* root = engine::Instantiate(world, *t);
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_NE(capture.lines()[0].text.find("more than 100000 objects in one instance"), std::string::npos)
+            << capture.lines()[0].text;
+    }
+    engine::log::SetConsoleOutput(true);
+    std::filesystem::remove_all(dir);
 }
