@@ -57,6 +57,39 @@ const char* ToText(FetchStatus status) {
     return status == FetchStatus::Success ? "Success" : "Failure";
 }
 
+// ---- reply and cache -----------------------------------------------------------------------------
+
+std::optional<Json> ParseRemoteConfigReply(const std::string& body, std::string& error) {
+    auto doc = ParseJson(body, &error);
+    if (!doc) {
+        error = "not JSON: " + error;
+        return std::nullopt;
+    }
+    if (!doc->is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    return doc;
+}
+
+std::optional<RemoteConfigCache> ParseRemoteConfigCache(const std::string& text) {
+    auto doc = ParseJson(text);
+    if (!doc || !doc->is_object() || !doc->contains("values") || !(*doc)["values"].is_object() ||
+        !doc->contains("fetchedAt") || !(*doc)["fetchedAt"].is_number_integer())
+        return std::nullopt;
+    RemoteConfigCache cache;
+    cache.values = std::move((*doc)["values"]);
+    cache.fetchedAtMillis = (*doc)["fetchedAt"].get<int64_t>();
+    return cache;
+}
+
+bool CacheIsFresh(const RemoteConfigCache& cache, int64_t nowMillis, double expirySeconds) {
+    // In doubles: a hostile "fetchedAt" must not overflow the subtraction.
+    const double ageSeconds =
+        (static_cast<double>(nowMillis) - static_cast<double>(cache.fetchedAtMillis)) / 1000.0;
+    return ageSeconds >= 0.0 && ageSeconds < expirySeconds;
+}
+
 // ---- service -----------------------------------------------------------------------------------------
 
 std::shared_ptr<DesktopRemoteConfigService> DesktopRemoteConfigService::Create(
@@ -78,17 +111,19 @@ DesktopRemoteConfigService::DesktopRemoteConfigService(RemoteConfigOptions optio
 }
 
 void DesktopRemoteConfigService::LoadCache() {
-    if (options_.cacheFile.empty() || !fs::exists(options_.cacheFile)) return;
-    std::string error;
-    auto doc = ReadJsonFile(options_.cacheFile, &error);
-    if (!doc || !doc->is_object() || !doc->contains("values") || !(*doc)["values"].is_object() ||
-        !doc->contains("fetchedAt") || !(*doc)["fetchedAt"].is_number_integer()) {
+    std::error_code ec;
+    if (options_.cacheFile.empty() || !fs::exists(options_.cacheFile, ec)) return;
+    std::ifstream in(options_.cacheFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto cache = fs::is_regular_file(options_.cacheFile, ec) ? ParseRemoteConfigCache(text) : std::nullopt;
+    if (!cache) {
         log::Warn("remote config: cache {} is unreadable; it is ignored", options_.cacheFile);
         return;
     }
-    fetched_ = (*doc)["values"];
-    fetchedAtMillis_ = (*doc)["fetchedAt"].get<int64_t>();
+    fetched_ = std::move(cache->values);
+    fetchedAtMillis_ = cache->fetchedAtMillis;
     fetchedPending_ = true;  // fetched in an earlier run, not yet in force in this one
+    fetchedFromCache_ = true;
 }
 
 void DesktopRemoteConfigService::StoreCache() const {
@@ -121,13 +156,12 @@ void DesktopRemoteConfigService::Finish(FetchStatus status, std::function<void(F
 
 void DesktopRemoteConfigService::Fetch(double cacheExpirySeconds, std::function<void(FetchStatus)> onDone) {
     const int64_t now = clock_->UnixMilliseconds();
-    const double ageSeconds = static_cast<double>(now - fetchedAtMillis_) / 1000.0;
-    if (fetched_ && ageSeconds >= 0.0 && ageSeconds < cacheExpirySeconds) {
+    if (fetched_ && CacheIsFresh({Json(), fetchedAtMillis_}, now, cacheExpirySeconds)) {
         Finish(FetchStatus::Success, std::move(onDone));
         return;
     }
     if (options_.url.empty()) {
-        log::Info("remote config: no address in the settings; the defaults stay in force");
+        log::Info("remote config: no address in the settings; {}", AfterFailure());
         Finish(FetchStatus::Failure, std::move(onDone));
         return;
     }
@@ -146,20 +180,34 @@ void DesktopRemoteConfigService::Fetch(double cacheExpirySeconds, std::function<
 void DesktopRemoteConfigService::OnFetched(const HttpResponse& response,
                                            const std::function<void(FetchStatus)>& onDone) {
     auto fail = [&](const std::string& why) {
-        log::Warn("remote config: fetch from {} failed ({}); the values in force stay",
-                  RedactedUrl(options_.url), why);
+        log::Warn("remote config: fetch from {} failed ({}); {}", RedactedUrl(options_.url), why,
+                  AfterFailure());
         if (onDone) onDone(FetchStatus::Failure);
     };
     if (!response.accepted()) return fail(response.Describe());
     std::string error;
-    auto doc = ParseJson(response.body, &error);
-    if (!doc) return fail("not JSON: " + error);
-    if (!doc->is_object()) return fail("not a JSON object");
+    auto doc = ParseRemoteConfigReply(response.body, error);
+    if (!doc) return fail(error);
     fetched_ = std::move(*doc);
     fetchedAtMillis_ = clock_->UnixMilliseconds();
     fetchedPending_ = true;
+    fetchedFromCache_ = false;
     StoreCache();
     if (onDone) onDone(FetchStatus::Success);
+}
+
+std::string DesktopRemoteConfigService::AfterFailure() {
+    // A fetch is only attempted when the cache is not fresh, so a cached document waiting here is
+    // too old: putting it in force after a failure would bring back settings of an earlier run.
+    std::string staleNote;
+    if (fetchedPending_ && fetchedFromCache_) {
+        fetchedPending_ = false;
+        staleNote = " (the cached values are too old to use)";
+    }
+    if (fetchedPending_) return "the values fetched earlier in this run are in force once activated";
+    return (active_.empty() ? std::string("the defaults stay in force")
+                            : std::string("the values in force stay")) +
+           staleNote;
 }
 
 bool DesktopRemoteConfigService::ActivateFetched() {

@@ -15,6 +15,19 @@
 
 namespace engine::services {
 
+// The server's reply: a JSON object of settings; nullopt and `error` for anything else.
+std::optional<Json> ParseRemoteConfigReply(const std::string& body, std::string& error);
+
+// The cached copy of an earlier reply, as the service writes it: {"fetchedAt": ms, "values": {...}}.
+struct RemoteConfigCache {
+    Json values;
+    int64_t fetchedAtMillis = 0;
+};
+std::optional<RemoteConfigCache> ParseRemoteConfigCache(const std::string& text);
+// Whether a document fetched at `fetchedAtMillis` is younger than `expirySeconds` at `nowMillis`
+// (a time in the future, from a clock set back, is not fresh). Safe for any pair of times.
+bool CacheIsFresh(const RemoteConfigCache& cache, int64_t nowMillis, double expirySeconds);
+
 struct RemoteConfigOptions {
     std::string url;        // empty: fetches fail and the defaults stay in force
     std::string cacheFile;  // empty: the cache lives in memory only
@@ -42,6 +55,8 @@ private:
     void StoreCache() const;
     void OnFetched(const HttpResponse& response, const std::function<void(FetchStatus)>& onDone);
     void Finish(FetchStatus status, std::function<void(FetchStatus)> onDone);
+    // After a failed fetch: a stale document from the cache is not put in force; says which values are.
+    std::string AfterFailure();
 
     RemoteConfigOptions options_;
     std::shared_ptr<HttpClient> http_;
@@ -51,7 +66,8 @@ private:
     Json active_ = Json::object();
     std::optional<Json> fetched_;  // the last fetched document
     int64_t fetchedAtMillis_ = 0;
-    bool fetchedPending_ = false;  // fetched and not yet activated
+    bool fetchedPending_ = false;    // fetched and not yet activated
+    bool fetchedFromCache_ = false;  // fetched_ came from an earlier run's cache
 };
 
 }  // namespace engine::services

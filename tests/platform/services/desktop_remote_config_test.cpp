@@ -168,3 +168,50 @@ TEST(ConfigValue, TypedReadsConvertWhatTheyCanAndReadTheRestAsZero) {
         EXPECT_DOUBLE_EQ(v.AsDouble(), c.asDouble);
     }
 }
+
+TEST_F(RemoteConfigFixture, AFailedFetchPutsAStaleCacheOfAnEarlierRunInForceOnlyWhileItIsFresh) {
+    {
+        auto first = Make();
+        ASSERT_EQ(FetchAndWait(*first), FetchStatus::Success);  // writes the cache
+    }
+    status = 503;
+    struct Case {
+        double hoursLater;
+        bool activated;
+        long long interval;
+        const char* line;
+    };
+    const Case cases[] = {
+        // Fresh: answered from the cache, no request, the cached values come into force.
+        {0.5, true, 120, nullptr},
+        // Stale and the server down: the defaults stay, and the line says so.
+        {2.0, false, 90, "the defaults stay in force (the cached values are too old to use)"},
+    };
+    const int64_t fetchedAt = clock->UnixMilliseconds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoursLater);
+        clock->SetUnixSeconds(fetchedAt / 1000);
+        clock->AdvanceSeconds(c.hoursLater * 3600);
+        auto restarted = Make();  // a new run, same data folder
+        engine::log::Capture capture;
+        FetchAndWait(*restarted);
+        EXPECT_EQ(restarted->ActivateFetched(), c.activated);
+        EXPECT_EQ(restarted->GetValue("time_interstitial_interval").AsLong(), c.interval);
+        if (c.line) {
+            EXPECT_EQ(capture.Matching(c.line).size(), 1u);
+        }
+    }
+}
+
+TEST(RemoteConfigCache, FreshnessIsSafeForAnyPairOfTimes) {
+    using engine::services::CacheIsFresh;
+    using engine::services::RemoteConfigCache;
+    EXPECT_TRUE(CacheIsFresh(RemoteConfigCache{Json::object(), 1000}, 1000 + 3599000, 3600));
+    EXPECT_FALSE(CacheIsFresh(RemoteConfigCache{Json::object(), 1000}, 1000 + 3600000, 3600));
+    EXPECT_FALSE(CacheIsFresh(RemoteConfigCache{Json::object(), 5000}, 1000, 3600)) << "from the future";
+    EXPECT_FALSE(CacheIsFresh(RemoteConfigCache{Json::object(), INT64_MIN}, INT64_MAX, 3600));
+    EXPECT_FALSE(CacheIsFresh(RemoteConfigCache{Json::object(), INT64_MAX}, INT64_MIN, 3600));
+    EXPECT_FALSE(engine::services::ParseRemoteConfigCache(R"({"fetchedAt": 1e400, "values": {}})"));
+    EXPECT_FALSE(engine::services::ParseRemoteConfigCache(R"({"fetchedAt": "now", "values": {}})"));
+    EXPECT_TRUE(engine::services::ParseRemoteConfigCache(R"({"fetchedAt": 12, "values": {}})"));
+}
