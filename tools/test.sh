@@ -13,3 +13,9 @@ export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$PWD/build/ci/mesa-shader
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --preset ci --output-on-failure -j "$(nproc)" "$@"
+# The same code builds and passes with clang 14, warnings as errors.
+cmake --preset clang >/dev/null
+cmake --build --preset clang
+ctest --preset clang --output-on-failure -j "$(nproc)" "$@"
+# A few seconds of every fuzz target from its seeds, under AddressSanitizer and UBSan.
+tools/fuzz.sh 5

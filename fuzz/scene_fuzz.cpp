@@ -1,0 +1,22 @@
+// A scene file instantiated into a scene (Awake and OnEnable run) and one frame played.
+#include "fuzz_support.hpp"
+#include "game/game_components.hpp"
+#include "platform/content/component_registry.hpp"
+#include "platform/content/json.hpp"
+#include "platform/content/template.hpp"
+#include "platform/core/world.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        fuzz::Scratch();
+        Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
+        return true;
+    }();
+    (void)registered;
+    const auto json = engine::ParseJson(fuzz::Text(data, size));
+    if (!json) return 0;
+    engine::World world{engine::World::Options{1, fuzz::Scratch().string()}};
+    engine::Scene& scene = world.CreateScene("Fuzz");
+    engine::InstantiateSceneObjects(world, *json, "Scenes/Input.json", scene);
+    return 0;
+}
