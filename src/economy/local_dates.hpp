@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/core/saturating.hpp"
 #include "platform/core/wall_clock.hpp"
 
 namespace Tollerby::dates {
@@ -14,15 +15,15 @@ inline int64_t CalendarSeconds(const engine::LocalDateTime& dt) {
 }
 
 inline engine::LocalDateTime FromCalendarSeconds(int64_t seconds) {
-    return engine::CivilFromUnixMillis(seconds * 1000, 0);
+    return engine::CivilFromUnixMillis(engine::SaturatingMul(seconds, 1000), 0);
 }
 
 inline engine::LocalDateTime AddSeconds(const engine::LocalDateTime& dt, int64_t seconds) {
-    return FromCalendarSeconds(CalendarSeconds(dt) + seconds);
+    return FromCalendarSeconds(engine::SaturatingAdd(CalendarSeconds(dt), seconds));
 }
 
 inline engine::LocalDateTime AddDays(const engine::LocalDateTime& dt, int64_t days) {
-    return AddSeconds(dt, days * 86'400);
+    return AddSeconds(dt, engine::SaturatingMul(days, 86'400));
 }
 
 // The same date at hh:mm:ss.

@@ -1,8 +1,11 @@
 #include "platform/core/wall_clock.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+
+#include "platform/core/saturating.hpp"
 
 namespace engine {
 
@@ -29,6 +32,16 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = static_cast<int>(yy + (m <= 2));
 }
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The calendar the game reads and writes: years 1 to 9999, so four digits always suffice.
+constexpr int kFirstYear = 1, kLastYear = 9999;
+constexpr int64_t kFirstMillis = -62'135'596'800'000;  // 0001-01-01 00:00:00
+constexpr int64_t kLastMillis = 253'402'300'799'999;   // 9999-12-31 23:59:59.999
 }  // namespace
 
 std::string LocalDateTime::ToText() const {
@@ -43,15 +56,19 @@ bool LocalDateTime::FromText(const std::string& text, LocalDateTime& out) {
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &dt.year, &dt.month, &dt.day, &dt.hour,
                     &dt.minute, &dt.second, &tail) != 6)
         return false;
-    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31 || dt.hour < 0 || dt.hour > 23 ||
-        dt.minute < 0 || dt.minute > 59 || dt.second < 0 || dt.second > 60)
+    // A date that does not exist (February 31) is unreadable, not rolled into the next month.
+    if (dt.year < kFirstYear || dt.year > kLastYear || dt.month < 1 || dt.month > 12 || dt.day < 1 ||
+        dt.day > DaysInMonth(dt.year, dt.month) || dt.hour < 0 || dt.hour > 23 || dt.minute < 0 ||
+        dt.minute > 59 || dt.second < 0 || dt.second > 60)
         return false;
     out = dt;
     return true;
 }
 
 LocalDateTime CivilFromUnixMillis(int64_t unixMillis, int utcOffsetMinutes) {
-    int64_t ms = unixMillis + static_cast<int64_t>(utcOffsetMinutes) * 60'000;
+    // Times beyond the calendar (a clock set absurdly far, a hostile saved value) stop at its ends.
+    const int64_t ms = std::clamp(SaturatingAdd(unixMillis, static_cast<int64_t>(utcOffsetMinutes) * 60'000),
+                                  kFirstMillis, kLastMillis);
     int64_t days = ms >= 0 ? ms / 86'400'000 : -((-ms + 86'399'999) / 86'400'000);
     int64_t rest = ms - days * 86'400'000;
     LocalDateTime dt;

@@ -47,3 +47,32 @@ TEST(WallClock, CivilDatesRoundTripAcrossZonesAndLeapDays) {
     EXPECT_FALSE(engine::LocalDateTime::FromText("2026-13-01 00:00:00", dt));
     EXPECT_FALSE(engine::LocalDateTime::FromText("yesterday", dt));
 }
+
+TEST(WallClock, ImpossibleDatesAreUnreadableNotRolledForward) {
+    struct Case {
+        const char* text;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"2026-02-31 10:00:00", false}, {"2026-04-31 10:00:00", false}, {"2026-02-29 10:00:00", false},
+        {"2028-02-29 10:00:00", true},  {"1900-02-29 10:00:00", false}, {"2000-02-29 10:00:00", true},
+        {"0000-01-01 00:00:00", false}, {"-999-01-01 00:00:00", false}, {"9999-12-31 23:59:59", true},
+    };
+    for (const Case& c : cases) {
+        engine::LocalDateTime dt;
+        EXPECT_EQ(engine::LocalDateTime::FromText(c.text, dt), c.readable) << c.text;
+    }
+}
+
+TEST(WallClock, TimesBeyondTheCalendarStopAtItsEnds) {
+    // No overflow at the extremes (UBSan checks), and the result is the nearest readable date.
+    const int64_t extremes[] = {INT64_MAX, INT64_MIN, INT64_MAX - 1000, INT64_MIN + 1000};
+    for (int64_t ms : extremes) {
+        for (int offset : {-720, 0, 840}) {
+            const engine::LocalDateTime dt = engine::CivilFromUnixMillis(ms, offset);
+            engine::LocalDateTime parsed;
+            EXPECT_TRUE(engine::LocalDateTime::FromText(dt.ToText(), parsed)) << dt.ToText();
+            EXPECT_EQ(dt.ToText(), ms > 0 ? "9999-12-31 23:59:59" : "0001-01-01 00:00:00");
+        }
+    }
+}
