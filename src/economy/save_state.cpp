@@ -125,9 +125,24 @@ private:
     std::string problems_;
 };
 
-// Keeps unreadable stored text under a key of its own, never replacing one kept before.
+std::vector<std::string> KeptCopyKeys() {
+    std::vector<std::string> keys;
+    const auto index = engine::ParseJson(
+        SaveState::Store().GetString(std::string(SaveState::CorruptIndexKey)).value_or(""));
+    if (index && index->is_array())
+        for (const engine::Json& k : *index)
+            if (k.is_string()) keys.push_back(k.get<std::string>());
+    return keys;
+}
+
+// Keeps stored text that cannot be used whole under a key of its own, never overwriting a copy
+// kept before. The same text is kept once; only the newest MaxCorruptCopies stay, so a record
+// that fails at every start cannot fill the store.
 std::string KeepCorruptText(const std::string& text) {
     auto& prefs = SaveState::Store();
+    std::vector<std::string> kept = KeptCopyKeys();
+    for (const std::string& key : kept)
+        if (prefs.GetString(key) == text) return key;
     const engine::LocalDateTime now = SaveState::LocalNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
@@ -136,7 +151,45 @@ std::string KeepCorruptText(const std::string& text) {
     std::string key = base;
     for (int n = 2; prefs.HasKey(key); ++n) key = base + "-" + std::to_string(n);
     if (!prefs.SetString(key, text)) return {};
+    kept.push_back(key);
+    size_t dropped = 0;
+    while (kept.size() > SaveState::MaxCorruptCopies) {
+        prefs.DeleteKey(kept.front());
+        kept.erase(kept.begin());
+        ++dropped;
+    }
+    engine::Json index = engine::Json::array();
+    for (const std::string& k : kept) index.push_back(k);
+    prefs.SetString(std::string(SaveState::CorruptIndexKey), engine::ToCompactJson(index));
+    if (dropped)
+        engine::log::Info("the oldest kept copy of a saved game was dropped; the newest {} are kept",
+                          SaveState::MaxCorruptCopies);
     return key;
+}
+
+// Brings a value read from storage into the range the game can use, with one line naming it.
+template <class T>
+void Clamp(const char* member, T& value, T lowest, T highest) {
+    if (value >= lowest && value <= highest) return;
+    const T clamped = value < lowest ? lowest : highest;
+    engine::log::Warn("the saved game's {} was {}; it reads as {}", member, value, clamped);
+    value = clamped;
+}
+
+// The game has two trains, 0 and 1.
+constexpr int32_t kLastTrain = 1;
+constexpr int32_t kLastTutorialLevel = 3;
+
+void ClampToDomain(SaveState& r) {
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max();
+    constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+    Clamp<int64_t>("money", r.money, 0, kMax64);
+    Clamp<int64_t>("gem", r.gem, 0, kMax64);
+    Clamp<int32_t>("level", r.level, 0, kMax32);
+    Clamp<int32_t>("buildingBlockCount", r.buildingBlockCount, 0, kMax32);
+    Clamp<int32_t>("tutorialLevel", r.tutorialLevel, 0, kLastTutorialLevel);
+    Clamp<int32_t>("claimedLevel", r.claimedLevel, 0, kMax32);
+    Clamp<int32_t>("trainSelect", r.trainSelect, 0, kLastTrain);
 }
 
 bool IsDateText(const std::string& text) {
@@ -261,6 +314,13 @@ std::shared_ptr<SaveState> SaveState::Load() {
             }
         }
     }
+    if (record->AnyDataOld()) {
+        // Progress starts again, but the text it came from is kept first, as an unreadable one is.
+        const std::string kept = KeepCorruptText(text);
+        engine::log::Error("the saved game holds a kind this version does not know; progress starts again{}",
+                           kept.empty() ? std::string(" (its text could not be kept)")
+                                        : " and its text is kept under \"" + kept + "\"");
+    }
     record->migrate();
     SuccessLoad = true;
     return record;
@@ -353,6 +413,7 @@ SaveState SaveState::FromStoredText(const std::string& text, std::string* proble
     }
     // Stored records are never mid-setup.
     record.FirstOpen = false;
+    ClampToDomain(record);
     if (problems) *problems = r.problems();
     return record;
 }

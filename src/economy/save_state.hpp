@@ -62,6 +62,10 @@ public:
     static constexpr std::string_view SaveKey = "Save";
     // Prefix of the keys under which unreadable stored text is kept.
     static constexpr std::string_view CorruptKeyPrefix = "Save.corrupt.";
+    // The keys of the copies kept so far, oldest first (a JSON array of key names).
+    static constexpr std::string_view CorruptIndexKey = "Save.corrupt.kept";
+    // How many copies are kept; beyond it the oldest goes.
+    static constexpr size_t MaxCorruptCopies = 5;
     // True once a load has finished (in the current world).
     static constexpr CurrentValue<bool, &GameState::saveLoaded> SuccessLoad{};
 

@@ -65,15 +65,15 @@ class SaveStateTest : public EconomyTest {
 protected:
     void Store(const std::string& text) { prefs->SetString("Save", text); }
     std::string Stored() const { return prefs->GetString("Save", ""); }
-    // Keys under which unreadable text was kept.
+    // Keys under which unreadable text was kept, oldest first, as the index lists them.
     std::vector<std::string> KeptKeys() const {
         std::vector<std::string> keys;
-        for (int n = 1; n < 2000; ++n) {
-            const std::string key =
-                n == 1 ? "Save.corrupt.20260101-000000" : "Save.corrupt.20260101-000000-" + std::to_string(n);
-            if (!prefs->HasKey(key)) break;
-            keys.push_back(key);
-        }
+        const auto index = engine::ParseJson(prefs->GetString("Save.corrupt.kept", ""));
+        if (index && index->is_array())
+            for (const auto& k : *index) {
+                EXPECT_TRUE(prefs->HasKey(k.get<std::string>())) << "the index lists only keys that exist";
+                keys.push_back(k.get<std::string>());
+            }
         return keys;
     }
 };
@@ -233,7 +233,7 @@ TEST_F(SaveStateTest, TextThatIsNotARecordStartsANewOneAndIsKept) {
     }
 }
 
-TEST_F(SaveStateTest, ATruncatedSaveNeverCrashesAndNeverReplacesAKeptCopy) {
+TEST_F(SaveStateTest, ATruncatedSaveNeverCrashesAndKeptCopiesAreBoundedNewestFirst) {
     const std::string full = kFullRecord;
     prefs->SetString("Save.corrupt.20260101-000000", "the first damaged text");
     for (size_t cut = 0; cut < full.size(); ++cut) {
@@ -246,11 +246,14 @@ TEST_F(SaveStateTest, ATruncatedSaveNeverCrashesAndNeverReplacesAKeptCopy) {
         SaveState::SaveInstance();  // the next save point writes a readable record
         EXPECT_EQ(SaveState::FromStoredText(Stored()).ToStoredText(), Stored());
         if (cut > 0) {
-            ASSERT_EQ(KeptKeys().size(), keptBefore + 1) << "cut at " << cut;
-            EXPECT_EQ(prefs->GetString(KeptKeys().back(), ""), text);
+            ASSERT_EQ(KeptKeys().size(), std::min<size_t>(keptBefore + 1, SaveState::MaxCorruptCopies))
+                << "cut at " << cut;
+            EXPECT_EQ(prefs->GetString(KeptKeys().back(), ""), text) << "the newest is always kept";
         }
     }
+    // A copy the game did not list itself (an older version's) is never touched.
     EXPECT_EQ(prefs->GetString("Save.corrupt.20260101-000000", ""), "the first damaged text");
+    EXPECT_EQ(KeptKeys().size(), SaveState::MaxCorruptCopies);
 }
 
 TEST_F(SaveStateTest, WritingInstanceStampsAndSaves) {
@@ -337,6 +340,59 @@ TEST_F(SaveStateTest, FirstOpenTimeIsSetOnceAndParsed) {
     const engine::LocalDateTime first = s.GetFirstOpenTime();
     EXPECT_EQ(first.day, 1);
     EXPECT_EQ(first.hour, 0);
+}
+
+TEST_F(SaveStateTest, ValuesOutsideTheirDomainAreClampedWithOneLineNamingTheMember) {
+    const struct {
+        const char* text;
+        const char* member;
+        int64_t SaveState::*wide;
+        int32_t SaveState::*narrow;
+        int64_t expected;
+    } cases[] = {
+        {R"({"money":-5})", "money", &SaveState::money, nullptr, 0},
+        {R"({"gem":-9223372036854775808})", "gem", &SaveState::gem, nullptr, 0},
+        {R"({"level":-1})", "level", nullptr, &SaveState::level, 0},
+        {R"({"buildingBlockCount":-40})", "buildingBlockCount", nullptr, &SaveState::buildingBlockCount, 0},
+        {R"({"tutorialLevel":-2})", "tutorialLevel", nullptr, &SaveState::tutorialLevel, 0},
+        {R"({"tutorialLevel":9})", "tutorialLevel", nullptr, &SaveState::tutorialLevel, 3},
+        {R"({"trainSelect":7})", "trainSelect", nullptr, &SaveState::trainSelect, 1},
+        {R"({"trainSelect":-7})", "trainSelect", nullptr, &SaveState::trainSelect, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        prefs->DeleteAll();
+        SaveState::Transient(nullptr);
+        engine::log::Capture capture;
+        Store(c.text);
+        SaveState& s = SaveState::Instance();
+        EXPECT_EQ(c.wide ? s.*c.wide : s.*c.narrow, c.expected);
+        const auto lines = capture.Matching(std::string("the saved game's ") + c.member + " was");
+        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(capture.lines().size(), 1u) << "one line and nothing else";
+        EXPECT_TRUE(KeptKeys().empty()) << "a readable record is not kept aside";
+    }
+}
+
+TEST_F(SaveStateTest, AnUnknownKindKeepsTheOldTextBeforeProgressStartsAgain) {
+    const std::string text = R"({"level":9,"money":5000,"upgrades":{"m_keys":[3,7],"m_values":[2,1]}})";
+    engine::log::Capture capture;
+    Store(text);
+    EXPECT_EQ(SaveState::Instance().level, 0);
+    ASSERT_EQ(KeptKeys().size(), 1u);
+    EXPECT_EQ(prefs->GetString(KeptKeys()[0], ""), text);
+    EXPECT_EQ(capture.Matching("progress starts again and its text is kept under").size(), 1u);
+}
+
+TEST_F(SaveStateTest, TheSameUnreadableTextIsKeptOnce) {
+    for (int run = 0; run < 4; ++run) {
+        SaveState::Transient(nullptr);
+        Store("{not json");
+        SaveState::Instance();
+        clock.AdvanceSeconds(60);
+    }
+    ASSERT_EQ(KeptKeys().size(), 1u);
+    EXPECT_EQ(prefs->GetString(KeptKeys()[0], ""), "{not json");
 }
 
 }  // namespace
