@@ -172,7 +172,11 @@ template <class T>
 void Clamp(const char* member, T& value, T lowest, T highest) {
     if (value >= lowest && value <= highest) return;
     const T clamped = value < lowest ? lowest : highest;
-    engine::log::Warn("the saved game's {} was {}; it reads as {}", member, value, clamped);
+    if (value < lowest && lowest == 0)
+        engine::log::Warn("the saved game's {} {} is negative; it reads as 0", member, value);
+    else
+        engine::log::Warn("the saved game's {} {} is {} than {}; it reads as {}", member, value,
+                          value < lowest ? "less" : "more", clamped, clamped);
     value = clamped;
 }
 

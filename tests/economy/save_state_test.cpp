@@ -367,7 +367,7 @@ TEST_F(SaveStateTest, ValuesOutsideTheirDomainAreClampedWithOneLineNamingTheMemb
         Store(c.text);
         SaveState& s = SaveState::Instance();
         EXPECT_EQ(c.wide ? s.*c.wide : s.*c.narrow, c.expected);
-        const auto lines = capture.Matching(std::string("the saved game's ") + c.member + " was");
+        const auto lines = capture.Matching(std::string("the saved game's ") + c.member + " ");
         EXPECT_EQ(lines.size(), 1u);
         EXPECT_EQ(capture.lines().size(), 1u) << "one line and nothing else";
         EXPECT_TRUE(KeptKeys().empty()) << "a readable record is not kept aside";
