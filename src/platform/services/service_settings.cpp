@@ -83,8 +83,8 @@ ServiceSettings ParseServiceSettings(const std::string& text, std::string& probl
         "attributionKey",        "collectorUrl", "collectorToken",  "remoteConfigUrl",
         "requestTimeoutSeconds", "retrySeconds", "maxRetrySeconds", "batchSize"};
     for (const auto& item : doc->items())
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return item.key() == k; }) ==
-            std::end(known))
+        if (std::find_if(std::begin(known), std::end(known),
+                         [&](const char* k) { return item.key() == k; }) == std::end(known))
             Note(problems, fmt::format("unknown entry \"{}\"", item.key()));
 
     std::string key;
