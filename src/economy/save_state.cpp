@@ -127,8 +127,8 @@ private:
 
 std::vector<std::string> KeptCopyKeys() {
     std::vector<std::string> keys;
-    const auto index = engine::ParseJson(
-        SaveState::Store().GetString(std::string(SaveState::CorruptIndexKey)).value_or(""));
+    const auto index =
+        engine::ParseJson(SaveState::Store().GetString(std::string(SaveState::CorruptIndexKey)).value_or(""));
     if (index && index->is_array())
         for (const engine::Json& k : *index)
             if (k.is_string()) keys.push_back(k.get<std::string>());
