@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/ui/canvas.hpp"
 #include "ui_fixture.hpp"
 
@@ -71,7 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                    kLandscape,
                    {1220, 360},
                    {1270, 420}},
-        LayoutCase{"right edge, portrait", kRightPivot, false, {}, {}, kPortrait, {660, 640}, {710, 700}}));
+        LayoutCase{"right edge, portrait", kRightPivot, false, {}, {}, kPortrait, {660, 640}, {710, 700}}),
+    // "pinned top left, portrait" -> PinnedTopLeftPortrait
+    [](const ::testing::TestParamInfo<LayoutCase>& p) {
+        std::string name;
+        bool upper = true;
+        for (const char* c = p.param.what; *c; ++c) {
+            if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                upper = true;
+                continue;
+            }
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        }
+        return name;
+    });
 
 TEST_F(UiFixture, OffsetsAndSizeDeltaDescribeTheSameRectangle) {
     SceneObject& o = Add("Box", {{0.2f, 0.1f}, {0.6f, 0.9f}, {0.25f, 0.75f}, {0, 0}, {0, 0}});
