@@ -38,10 +38,10 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
-#include "platform/gfx/showcase_scene.hpp"
 #include "platform/ui/ui_components.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/window/sdl_window.hpp"
+#include "support/showcase_scene.hpp"
 
 namespace {
 

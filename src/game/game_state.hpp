@@ -82,6 +82,8 @@ public:
     // ---- start-up ---------------------------------------------------------------------------------
     // Roots waiting to move into the base scene once the game's scenes have loaded.
     std::vector<engine::Ref<MoveToGameAfterLoad>> moveToGameMarkers;
+    // The missing UI event system has been reported.
+    bool reportedNoEventSystem = false;
 };
 
 // A class-level pointer that reads and writes a slot of the current world's game state:

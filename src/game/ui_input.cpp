@@ -1,5 +1,6 @@
 #include "game/ui_input.hpp"
 
+#include "game/game_state.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
@@ -7,9 +8,11 @@ bool UiInput::IsTouchOnUi() {
     engine::World* world = engine::World::Current();
     const engine::IPointerOverUi* ui = world ? world->input().pointerOverUi() : nullptr;
     if (!ui) {
-        static bool reported = false;
-        if (!reported) {
-            engine::log::Error("UiInput.IsTouchOnUi: there is no UI event system in the scene");
+        // Said once for each world that lacks one.
+        if (world) {
+            bool& reported = Tollerby::GameState::Of(*world).reportedNoEventSystem;
+            if (!reported)
+                engine::log::Error("UiInput.IsTouchOnUi: there is no UI event system in the scene");
             reported = true;
         }
         return false;

@@ -16,7 +16,7 @@
 #include "platform/gfx/camera.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/renderer.hpp"
-#include "platform/gfx/showcase_scene.hpp"
+#include "support/showcase_scene.hpp"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include "platform/core/world.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/render_registry.hpp"
-#include "platform/gfx/showcase_scene.hpp"
 #include "recording_device.hpp"
+#include "support/showcase_scene.hpp"
 
 namespace engine {
 namespace {

@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "game/ui_input.hpp"
 #include "platform/ui/canvas.hpp"
 #include "ui_fixture.hpp"
 
 namespace engine::ui::testing {
 namespace {
 
-// World input as the game uses it: a press counts only when it is not on the UI.
+// World input as a game uses it: a press counts only when the pointer is not over the UI.
 class WorldTapCounter : public Component {
 public:
     int taps = 0;
 
 protected:
     void Update() override {
-        if (world().input().GetMouseButtonDown(0) && !UiInput::IsTouchOnUi()) ++taps;
+        const InputState& in = world().input();
+        const IPointerOverUi* ui = in.pointerOverUi();
+        if (in.GetMouseButtonDown(0) && !(ui && ui->IsPointerOverUi(-1))) ++taps;
     }
 };
 
@@ -92,9 +93,9 @@ TEST_F(EventSystemTest, APressOverAButtonIsOnUiAndNotPassedToTheWorld) {
 
 TEST_F(EventSystemTest, ATouchOverAButtonAndASecondTouchElsewhereIsOnUi) {
     ui.TouchBegin(0, kEmpty);
-    EXPECT_FALSE(UiInput::IsTouchOnUi());
+    EXPECT_FALSE(events->IsPointerOverUi(0));
     ui.TouchBegin(1, kLeft);
-    EXPECT_TRUE(UiInput::IsTouchOnUi());
+    EXPECT_EQ(world.input().pointerOverUi(), events) << "the event system answers the question";
     EXPECT_TRUE(events->IsPointerOverUi(1));
     EXPECT_FALSE(events->IsPointerOverUi(0));
     // A finger that is not down is over nothing.
@@ -103,7 +104,7 @@ TEST_F(EventSystemTest, ATouchOverAButtonAndASecondTouchElsewhereIsOnUi) {
     EXPECT_EQ(leftClicks, 1);
     ui.TouchEnd(0, kEmpty);
     ui.Frames(1);
-    EXPECT_FALSE(UiInput::IsTouchOnUi());
+    EXPECT_FALSE(events->IsPointerOverUi(1));
 }
 
 TEST_F(EventSystemTest, ANonInteractableButtonStopsReceivingClicksButStillCoversTheWorld) {

@@ -20,10 +20,11 @@ struct GameRun {
 GameRun RunGame(const std::string& args) {
     // An empty config folder of its own: the user's settings (a collector address) must not
     // leak into test runs.
-    const fs::path config = fs::temp_directory_path() / ("ramblewick-run-" + std::to_string(getpid())) / "config";
+    const fs::path config =
+        fs::temp_directory_path() / ("ramblewick-run-" + std::to_string(getpid())) / "config";
     fs::create_directories(config);
-    const std::string cmd =
-        "XDG_CONFIG_HOME=" + config.string() + " " + std::string(RAMBLEWICK_BINARY_PATH) + " " + args + " 2>&1";
+    const std::string cmd = "XDG_CONFIG_HOME=" + config.string() + " " + std::string(RAMBLEWICK_BINARY_PATH) +
+                            " " + args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

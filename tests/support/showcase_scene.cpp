@@ -1,4 +1,4 @@
-#include "platform/gfx/showcase_scene.hpp"
+#include "support/showcase_scene.hpp"
 
 #include <cmath>
 #include <string>
