@@ -7,6 +7,7 @@
 
 #include "platform/app/frame_drawing.hpp"
 #include "platform/app/frame_driver.hpp"
+#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/renderer.hpp"
@@ -44,6 +45,9 @@ int RunWindowed(World& world, FrameDriver& driver, const WindowedRunOptions& opt
     FrameDrawing drawing(world, std::move(device));
     Renderer& renderer = drawing.renderer();
     if (window) window->SetRenderer(&renderer);
+    // A screenshot's frames run without pumping the window's events: the world learns the
+    // window's size (and the safe area asked for) here.
+    if (window) window->ApplySize(world.services().screen());
 
     if (screenshot) {
         driver.RunFrames(options.frames >= 0 ? options.frames : 1);
