@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rewards/claim_popup.hpp"
+#include "ui/fix_tutorial.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
 #include "ui/ui_manager.hpp"
@@ -63,6 +64,9 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
         if (popup->claimed || !popup->claimButton) return true;  // the coins are still flying
         return PressAfterReading(w, popup->claimButton->sceneObject());
     }
+    // A highlight that holds the game still is let go by pressing its button.
+    if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
+        return PressAfterReading(w, fix->current.get()->sceneObject());
     // The rest are closed with their closing button.
     const engine::Ref<Ui::Popup>* popups[] = {&hud->labUnlock, &hud->workshopUnlock, &hud->RateUsPopup};
     for (const engine::Ref<Ui::Popup>* ref : popups) {
@@ -78,8 +82,9 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
 }
 
 bool Autoplay::PressAfterReading(engine::World& w, const engine::SceneObject& button) {
-    if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().time;
-    if (w.time().time - popupSeenAt_ < popupReadSeconds) return true;
+    // Real seconds: a highlight that holds the game still stops game time too.
+    if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().unscaledTime;
+    if (w.time().unscaledTime - popupSeenAt_ < popupReadSeconds) return true;
     const auto* rect = button.GetComponent<engine::ui::RectTransform>();
     if (!rect) return false;
     engine::ui::Canvas::LayoutAll(w);

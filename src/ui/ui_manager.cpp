@@ -28,6 +28,7 @@
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/canvas_safe_area.hpp"
+#include "ui/fix_tutorial.hpp"
 #include "ui/floating_ui.hpp"
 #include "ui/hide_seek_button.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
@@ -202,9 +203,27 @@ int32_t UiManager::SelectedTab() const {
 
 void UiManager::UpdateTab() {
     if (Ui::LockTabControl* tabs = inGameUpgradeTab.get()) tabs->UpdateLocks();
+    ShowNewTabTutorial();
     engine::ui::Text* label = inGameLockPageText.get();
     if (!label) return;
     Ui::FormatInto(label->text, lockPageFormat, {MissingLevels(SelectedTab(), SaveState::Instance().level)});
+}
+
+void UiManager::ShowNewTabTutorial() {
+    SaveState& save = SaveState::Instance();
+    Ui::FixTutorial* fix = fixTutorial.get();
+    Ui::LockTabControl* tabs = inGameUpgradeTab.get();
+    if (!fix || !tabs || save.tutorials.Get(TutorialKind::Fix) || LockIndex() < 2 || fix->IsAttached())
+        return;
+    // Once the lab's popup is read and the panel is on screen.
+    const Ui::Popup* popup = labUnlock.get();
+    const Ui::AppearUi* panel = inGame.get();
+    if ((popup && popup->isOpen()) || !panel || !panel->sceneObject().activeInHierarchy()) return;
+    if (tabs->buttons.size() < 2 || !tabs->buttons[1]) return;
+    engine::ui::Button& labTab = *tabs->buttons[1];
+    if (!labTab.sceneObject().activeInHierarchy()) return;
+    save.tutorials.Set(TutorialKind::Fix, true);
+    fix->AttachTo(labTab);
 }
 
 void UiManager::UpdateProgRewardIcon() {}

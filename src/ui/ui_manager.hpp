@@ -104,6 +104,9 @@ public:
     void SetStopButtonVisible(bool isVisible);
     void LoadUpgrades();
     void UpdateTab();
+    // The first time the lab's tab is open with the panel on screen, the game stands still
+    // under a highlight on that tab until the player presses it (once per saved game).
+    void ShowNewTabTutorial();
     void UpdateProgRewardIcon();
     // The tabs open now: 1 (only the first) until the lab opened, 3 once the workshop opened, else 2.
     static int32_t LockIndex();

@@ -34,12 +34,13 @@ protected:
         const ScreenSize s = GetParam();
         engine::ui::DrawList list;
         engine::ui::BuildDrawList(world, list);
-        const auto img = engine::ui::RasterizeDrawList(list, s.width, s.height, glm::vec4(0.62f, 0.8f, 0.62f, 1.0f));
+        const auto img =
+            engine::ui::RasterizeDrawList(list, s.width, s.height, glm::vec4(0.62f, 0.8f, 0.62f, 1.0f));
         const auto dir = std::filesystem::path(RAMBLEWICK_BINARY_PATH).parent_path() / "ui_snapshots";
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::ui::WritePng(
-            img, (dir / ("hud_" + what + "_" + std::to_string(s.width) + "x" + std::to_string(s.height) + ".png"))
-                     .string()));
+        EXPECT_TRUE(engine::ui::WritePng(img, (dir / ("hud_" + what + "_" + std::to_string(s.width) + "x" +
+                                                      std::to_string(s.height) + ".png"))
+                                                  .string()));
     }
 };
 
@@ -53,6 +54,7 @@ TEST_P(HudPictures, EachTabAndAClaimMidStream) {
         s.tutorialLevel = 3;
         s.labUnlockPopupShown = true;
         s.workshopUnlockPopupShown = true;
+        s.tutorials.Set(TutorialKind::Fix, true);  // the new-tab highlight was seen long ago
         s.inGameUpgrades.Set(InGameUpgradeKind::WorkerCount, 2);
         s.upgrades.Set(UpgradeKind::TrainSelect, 1);
         s.trainSelect = 1;  // the second train is owned and chosen
@@ -97,8 +99,8 @@ TEST_P(HudPictures, EachTabAndAClaimMidStream) {
         if (l.level == engine::log::Level::Error) ADD_FAILURE() << l.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HudPictures, ::testing::Values(ScreenSize{1280, 720}, ScreenSize{720, 1280}),
-                         [](const auto& tc) {
+INSTANTIATE_TEST_SUITE_P(Screens, HudPictures,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{720, 1280}), [](const auto& tc) {
                              return std::to_string(tc.param.width) + "x" + std::to_string(tc.param.height);
                          });
 

@@ -17,7 +17,9 @@
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "ui/button_tutorial.hpp"
+#include "ui/fix_tutorial.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
+#include "ui/tab_control.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/upgrade_button.hpp"
 
@@ -116,6 +118,36 @@ TEST_F(UpgradeTutorialIntegration, ANewPlayerBuysCrewSpeedAndPackagesInTutorialO
     // The tutorial is over and hides itself.
     EXPECT_EQ(Save().tutorialLevel, 3);
     EXPECT_FALSE(game->ui->buttonTutorial->sceneObject().activeSelf());
+}
+
+TEST_F(UpgradeTutorialIntegration, TheFirstBuildWithTheLabOpenStopsTheGameUntilTheLabTabIsPressed) {
+    // The first station is claimed and the lab's popup was read; the next build is starting.
+    SavedRecord([](SaveState& s) {
+        s.level = 1;
+        s.tutorialLevel = 3;
+        s.labUnlockPopupShown = true;
+    });
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunUntil([&] { return game->state == Game::State::Building && Current(); }, 600));
+    Frames(2);
+    Ui::FixTutorial* fix = game->ui->fixTutorial.get();
+    ASSERT_NE(fix, nullptr);
+    ASSERT_TRUE(fix->IsAttached());
+    EXPECT_EQ(fix->sceneObject().parent(), world.Find("Hud/Safe/InGame/Upgrades/Tabs/Lab"));
+    EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
+    const int done = Current()->DoneCount();
+    Seconds(2.0);
+    EXPECT_EQ(Current()->DoneCount(), done);  // the crew stands still
+
+    engine::ui::UiScript ui(world);
+    ASSERT_TRUE(ui.Click("Hud/Safe/InGame/Upgrades/Tabs/Lab"));
+    EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+    EXPECT_FALSE(fix->IsAttached());
+    EXPECT_EQ(game->ui->inGameUpgradeTab->currentSelected, 1);
+    EXPECT_TRUE(Save().tutorials.Get(TutorialKind::Fix));
+    // Later refreshes never show it again.
+    game->ui->UpdateTab();
+    EXPECT_FALSE(fix->IsAttached());
 }
 
 }  // namespace
