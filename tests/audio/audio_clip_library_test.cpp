@@ -12,7 +12,9 @@
 #include "audio/button_sound_component.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
+#include "game/autoplay.hpp"
 #include "game/game_components.hpp"
+#include "game/game_fixture.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/recording_backend.hpp"
 #include "platform/content/component_registry.hpp"
@@ -36,6 +38,12 @@ using Bgm = AudioClipLibrary::BgmType;
 using Kind = RecordingAudioBackend::Event::Kind;
 
 constexpr double kFrame = 1.0 / 60;
+
+int PlaysOfIn(const RecordingAudioBackend& recording, const std::string& clip) {
+    int n = 0;
+    for (const auto& e : recording.plays()) n += e.clip == clip;
+    return n;
+}
 
 // Every clip length differs, so a returned length says which clip played.
 const std::map<std::string, double> kClipLengths = {
@@ -555,6 +563,50 @@ TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
         for (const auto& e : rec->plays())
             if (e.clip.starts_with("loop_")) music.push_back(e.clip);
         EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass"}));
+    }
+    Tollerby::UpgradeManager::ClearTables();
+}
+
+// A whole station played through from a saved game at the last station of the first biome: the
+// finished station sounds once, and the next biome's music takes over as the train rides on.
+TEST(AudioClipLibraryInTheGame, TheNextBiomesMusicFollowsTheStationFinished) {
+    using Tollerby::game_test::kNow;
+    {
+        engine::log::SetConsoleOutput(false);
+        engine::World world(engine::World::Options{11, ""});
+        auto owned = std::make_unique<RecordingAudioBackend>();
+        RecordingAudioBackend* rec = owned.get();
+        world.services().audio().SetBackend(std::move(owned));
+        Tollerby::RegisterGameComponents(world.services().components());
+        auto store = std::make_shared<engine::MemoryPreferenceStore>();
+        Tollerby::SaveState record;
+        record.level = 4;
+        record.idle.idleLastUpdated = int32_t(kNow - 60);
+        store->SetString(std::string(Tollerby::SaveState::SaveKey), record.ToStoredText());
+        world.services().SetPreferences(store);
+        world.SetClock(std::make_shared<Tollerby::game_test::FrameClock>(world));
+        ASSERT_NE(world.scenes().LoadScene("GameWithLoad", /*additive=*/false), nullptr);
+        auto& autoplay = world.CreateObject("Autoplay").AddComponent<Tollerby::Autoplay>();
+        autoplay.report = [](const std::string&) {};
+        int frames = 0;
+        const auto runUntil = [&](auto done) {
+            for (; frames < 60 * 60 * 3 && !done(); ++frames) world.Frame(kFrame);
+            return done();
+        };
+        ASSERT_TRUE(runUntil([&] { return AudioClipLibrary::Instance() != nullptr; }));
+        const AudioClipLibrary& lib = *AudioClipLibrary::Instance();
+        ASSERT_TRUE(runUntil([&] { return lib.CurrentBgmType == Bgm::Grass; }));
+        ASSERT_TRUE(runUntil([&] { return autoplay.finishedStations == 1; }));
+        EXPECT_EQ(PlaysOfIn(*rec, "3 StageClear"), 1);
+        EXPECT_EQ(lib.CurrentBgmType, Bgm::Grass) << "the music changes with the biome, not before";
+        ASSERT_TRUE(runUntil([&] { return lib.CurrentBgmType == Bgm::Tundra; }));
+        for (int i = 0; i < 150; ++i) world.Frame(kFrame);  // the cross-fade, 1 s out and 1 s in
+        EXPECT_EQ(lib.sourceBgm()->clip, "loop_tundra");
+        EXPECT_FLOAT_EQ(lib.sourceBgm()->volume, 0.75f);
+        std::vector<std::string> music;
+        for (const auto& e : rec->plays())
+            if (e.clip.starts_with("loop_")) music.push_back(e.clip);
+        EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass", "loop_tundra"}));
     }
     Tollerby::UpgradeManager::ClearTables();
 }
