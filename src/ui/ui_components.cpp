@@ -24,6 +24,7 @@
 #include "ui/hold_button.hpp"
 #include "ui/horizontal_swipe_ui.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
+#include "ui/info_popup.hpp"
 #include "ui/interactable_buttons.hpp"
 #include "ui/level_up_button.hpp"
 #include "ui/package_status.hpp"
@@ -109,6 +110,7 @@ void RegisterManager(engine::ComponentRegistry& r) {
         .Field("worldMap", &UiManager::worldMap)
         .Field("RateUsPopup", &UiManager::RateUsPopup)
         .Field("settingPopup", &UiManager::settingPopup)
+        .Field("infoPopup", &UiManager::infoPopup)
         .Field("vipCrystalBtn", &UiManager::vipCrystalBtn);
 }
 

@@ -43,6 +43,7 @@ class ButtonTutorial;
 class CashPanel;
 class ClaimPopup;
 class FixTutorial;
+class InfoPopup;
 class InGameUpgradeUi;
 class LevelUpButton;
 class LockTabControl;
@@ -97,6 +98,8 @@ public:
     engine::Ref<Ui::FixTutorial> fixTutorial;
     engine::Ref<Ui::Popup> RateUsPopup;
     engine::Ref<Ui::Popup> settingPopup;
+    // Tells the player what could not be done (a page or mail that did not open).
+    engine::Ref<Ui::InfoPopup> infoPopup;
     engine::Ref<engine::SceneObject> vipCrystalBtn;
 
     // ---- panels ------------------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
-#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
@@ -25,75 +24,23 @@
 #include "platform/ui/scroll_rect.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_script.hpp"
+#include "popup_fixture.hpp"
 #include "ui/rect_fill.hpp"
 
 namespace Tollerby::Ui {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-class WorldMapTest : public ::testing::Test {
+class WorldMapTest : public testing::PopupTest {
 protected:
-    void SetUp() override {
-        engine::log::SetConsoleOutput(false);
-        RegisterGameComponents(registry);
-        SaveState::Transient(std::make_shared<SaveState>());
-    }
-
-    // A screen canvas with the authored map under it, opened at `level` stations done.
+    // The authored map, opened at `level` stations done.
     void Open(int level, int width = 1280, int height = 720) {
-        world.services().screen().SetSize(width, height);
         SaveState::Instance().level = level;
-        canvas = &world.CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        auto& scaler = canvas->AddComponent<engine::ui::CanvasScaler>();
-        scaler.referenceResolution = {1280, 720};
-        world.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-        const engine::Template* t = world.resources().LoadTemplate("Ui/WorldMapPopup");
-        ASSERT_NE(t, nullptr);
-        engine::InstantiateOptions options;
-        options.registry = &registry;
-        options.parent = canvas;
-        engine::SceneObject* root = engine::Instantiate(world, *t, options);
+        engine::SceneObject* root = Load("Ui/WorldMapPopup", width, height);
         ASSERT_NE(root, nullptr);
         map = root->GetComponent<WorldMapPopup>();
         ASSERT_NE(map, nullptr);
-        root->SetActive(false);
-        Frame();
         map->Show();
         Frames(30);  // the appear clip
-    }
-
-    void Frame() {
-        world.Frame(kFrame);
-        world.input().BeginFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    // Frames until `done` holds (at most `limit`); how many it took, or -1.
-    template <class F>
-    int FramesUntil(F done, int limit = 600) {
-        for (int i = 0; i <= limit; ++i) {
-            if (done()) return i;
-            Frame();
-        }
-        return -1;
-    }
-
-    engine::ui::Image2D Snapshot(const std::string& name) {
-        engine::ui::DrawList list;
-        engine::ui::BuildDrawList(world, list);
-        const engine::Screen& screen = world.services().screen();
-        const glm::ivec2 size(screen.width(), screen.height());
-        engine::ui::Image2D img =
-            engine::ui::RasterizeDrawList(list, size.x, size.y, glm::vec4(0.45f, 0.75f, 0.95f, 1.0f));
-        const auto dir = std::filesystem::path(RAMBLEWICK_BINARY_PATH).parent_path() / "ui_snapshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(engine::ui::WritePng(
-            img,
-            (dir / (name + "_" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png")).string()));
-        return img;
     }
 
     bool NodeActive(int i) const { return map->nodes[size_t(i)]->sceneObject().activeSelf(); }
@@ -101,9 +48,6 @@ protected:
     bool Shown(const engine::Ref<engine::SceneObject>& o) const { return o && o->activeSelf(); }
     glm::vec2 ScreenOf(engine::SceneObject& o) const { return glm::vec2(o.transform().position()); }
 
-    engine::ComponentRegistry registry;
-    engine::World world{engine::World::Options{7, ""}};
-    engine::SceneObject* canvas = nullptr;
     WorldMapPopup* map = nullptr;
 };
 
@@ -137,6 +81,8 @@ TEST_F(WorldMapTest, StageZeroShowsOnlyTheFirstNodeWithEmptyRoadsAndNoTrophy) {
     EXPECT_FLOAT_EQ(map->scroll->horizontalNormalizedPosition(), 0.0f);
     Snapshot("world_map_start");
 }
+
+using testing::kFrame;
 
 TEST_F(WorldMapTest, ClearingStageFourAddsTheTrophyThenStretchesTheRoad) {
     Open(4);
@@ -195,7 +141,6 @@ TEST_F(WorldMapTest, NextIsIgnoredDuringTheStretchAndBrakesAfterIt) {
     map->isClearProcessing = true;
     map->ClearStage(2);
     ASSERT_GE(FramesUntil([&] { return Fill(2) > 0.2f; }), 0);
-    engine::ui::UiScript ui(world);
     ASSERT_TRUE(ui.Click("Canvas/WorldMap/Map/NextButton"));
     EXPECT_TRUE(map->sceneObject().activeSelf());
     EXPECT_EQ(game.state, Game::State::Running);
@@ -208,7 +153,6 @@ TEST_F(WorldMapTest, NextIsIgnoredDuringTheStretchAndBrakesAfterIt) {
 
 TEST_F(WorldMapTest, TheCloseButtonHidesTheOverview) {
     Open(6);
-    engine::ui::UiScript ui(world);
     ASSERT_TRUE(ui.Click("Canvas/WorldMap/Map/CloseButton"));
     Frames(30);
     EXPECT_FALSE(map->sceneObject().activeSelf());
@@ -265,7 +209,6 @@ TEST_F(WorldMapTest, ANewClearStopsTheOneRunning) {
 
 TEST_F(WorldMapTest, ThePortraitScreenShowsTheMapInsideIt) {
     Open(7, 720, 1280);
-    engine::ui::UiScript ui(world);
     glm::vec2 p;
     ASSERT_TRUE(ui.CenterOf("Canvas/WorldMap/Map/NextButton", p) ||
                 ui.CenterOf("Canvas/WorldMap/Map/CloseButton", p));
