@@ -9,9 +9,11 @@
 #include "platform/ui/text.hpp"
 #include "ui/contact_us_button.hpp"
 #include "ui/info_popup.hpp"
+#include "ui/interactable_buttons.hpp"
 #include "ui/open_hyperlinks.hpp"
 #include "ui/rate_us_popup.hpp"
 #include "ui/rect_fill.hpp"
+#include "ui/setting_popup.hpp"
 #include "ui/world_map_popup.hpp"
 
 namespace Tollerby::Ui {
@@ -34,6 +36,10 @@ void RegisterOuterUiComponents(engine::ComponentRegistry& r) {
         .Field("roadStretchTime", &WorldMapPopup::roadStretchTime)
         .Field("trophyDelay", &WorldMapPopup::trophyDelay)
         .Field("roadStretchTrophyDelay", &WorldMapPopup::roadStretchTrophyDelay);
+    r.Register<SettingPopup>("SettingPopup")
+        .Field("soundBtn", &SettingPopup::soundBtn)
+        .Field("vibeBtn", &SettingPopup::vibeBtn)
+        .Field("closeBtn", &SettingPopup::closeBtn);
     r.Register<RateUsPopup>("RateUsPopup")
         .Field("starOn", &RateUsPopup::starOn)
         .Field("starOff", &RateUsPopup::starOff)
