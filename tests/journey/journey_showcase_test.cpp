@@ -9,6 +9,7 @@
 #include "game/game.hpp"
 #include "game/game_components.hpp"
 #include "journey/biome_manager.hpp"
+#include "journey/cam_pivot.hpp"
 #include "journey/chunk_recycler.hpp"
 #include "journey/deco.hpp"
 #include "journey/deco_spawner.hpp"
@@ -45,6 +46,24 @@ TEST(JourneyShowcaseTest, TheTrainRidesThroughEveryBiomeStopsChangesTrainAndLeav
         float fastest = 0.0f;
         bool stoodInStationForm = false;
         size_t mostScenery = 0;
+        // A mouse drag to the right turns the view while the train runs.
+        for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);
+        CamPivot* cam = Game::Instance->cam.get();
+        ASSERT_NE(cam, nullptr);
+        const float yaw = cam->Rotation();
+        auto input = [&](glm::vec2 at, int press) {
+            world.input().BeginFrame();
+            world.input().SetMousePosition(at);
+            if (press > 0) world.input().PressMouse(0);
+            if (press < 0) world.input().ReleaseMouse(0);
+            world.Frame(1.0 / 60);
+        };
+        input({300, 300}, 1);
+        input({500, 300}, 0);
+        input({500, 300}, -1);
+        EXPECT_GT(cam->Rotation(), yaw + 1.0f);
+        EXPECT_LE(cam->Rotation(), cam->yMax);
+        world.input().BeginFrame();
         for (int i = 0; i < 60 * 90 && showcase->stops < 2; ++i) {
             world.Frame(1.0 / 60);
             Game* game = Game::Instance;
