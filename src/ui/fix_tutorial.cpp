@@ -4,6 +4,7 @@
 #include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "ui/tutorial_attach.hpp"
+#include "ui/tutorial_popup.hpp"
 
 namespace Tollerby::Ui {
 
@@ -23,6 +24,7 @@ void FixTutorial::OnClick() {
     current.Detach();
     sceneObject().SetActive(false);
     world().time().timeScale = 1.0f;
+    if (TutorialPopup* popup = followUp.get()) popup->Show();
 }
 
 }  // namespace Tollerby::Ui

@@ -15,8 +15,15 @@ class Button;
 
 namespace Tollerby::Ui {
 
+class TutorialPopup;
+
 class FixTutorial : public engine::Component {
 public:
+    // ---- authored ----------------------------------------------------------------------------
+    // Optional: what the new control is for, shown once the player has pressed it.
+    engine::Ref<TutorialPopup> followUp;
+
+    // ---- run-time ----------------------------------------------------------------------------
     AttachedButton current;
 
     void AttachTo(engine::ui::Button& button);

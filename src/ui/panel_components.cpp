@@ -81,10 +81,11 @@ void RegisterPanelComponents(engine::ComponentRegistry& r) {
         .Field("inGameClip", &ButtonTutorial::inGameClip)
         .Field("outGameClip", &ButtonTutorial::outGameClip)
         .Field("upgrades", &ButtonTutorial::upgrades);
-    r.Register<FixTutorial>("FixTutorial");
+    r.Register<FixTutorial>("FixTutorial").Field("followUp", &FixTutorial::followUp);
     r.Register<TutorialPopup>("TutorialPopup")
         .Field("forceTime", &TutorialPopup::forceTime)
-        .Field("forceIndicators", &TutorialPopup::forceIndicators);
+        .Field("forceIndicators", &TutorialPopup::forceIndicators)
+        .Field("closeButton", &TutorialPopup::closeButton);
 }
 
 }  // namespace Tollerby::Ui

@@ -1,6 +1,17 @@
 #include "ui/tutorial_popup.hpp"
 
+#include "platform/ui/button.hpp"
+
 namespace Tollerby::Ui {
+
+void TutorialPopup::Awake() {
+    if (engine::ui::Button* b = closeButton.get()) {
+        engine::Ref<TutorialPopup> self(this);
+        b->onClick.AddListener([self] {
+            if (self) self->Hide();
+        });
+    }
+}
 
 void TutorialPopup::Show() {
     sceneObject().SetActive(true);

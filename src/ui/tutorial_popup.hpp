@@ -12,6 +12,10 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
 
+namespace engine::ui {
+class Button;
+}
+
 namespace Tollerby::Ui {
 
 class TutorialPopup : public engine::Component {
@@ -19,6 +23,8 @@ public:
     // ---- authored ----------------------------------------------------------------------------
     float forceTime = 2.0f;
     std::vector<engine::Ref<engine::SceneObject>> forceIndicators;
+    // Optional: the button that closes it (once it may be closed).
+    engine::Ref<engine::ui::Button> closeButton;
 
     // ---- run-time ----------------------------------------------------------------------------
     bool closeable = false;
@@ -26,6 +32,9 @@ public:
     void Show();
     void Hide();
     void SetForceIndicatorsVisible(bool visible);
+
+protected:
+    void Awake() override;
 
 private:
     engine::Sequence ForceReading(float seconds);

@@ -145,6 +145,8 @@ TEST_F(UpgradeTutorialIntegration, TheFirstBuildWithTheLabOpenStopsTheGameUntilT
     EXPECT_FALSE(fix->IsAttached());
     EXPECT_EQ(game->ui->inGameUpgradeTab->currentSelected, 1);
     EXPECT_TRUE(Save().tutorials.Get(TutorialKind::Fix));
+    // What the lab is for, readable before it can be closed.
+    EXPECT_TRUE(world.Find("Hud/Safe/InGame/Upgrades/LabGuide")->activeSelf());
     // Later refreshes never show it again.
     game->ui->UpdateTab();
     EXPECT_FALSE(fix->IsAttached());

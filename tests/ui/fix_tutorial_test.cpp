@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ui_fixture.hpp"
+#include "ui/tutorial_popup.hpp"
 
 namespace Tollerby::Ui {
 namespace {
@@ -50,6 +51,25 @@ TEST_F(FixTutorialTest, AttachingElsewhereLeavesThePreviousButtonAlone) {
     EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
     ASSERT_TRUE(ui.Click("Canvas/Other"));
     EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
+TEST_F(FixTutorialTest, ThePressShowsTheFollowUpPopupThatClosesOnlyAfterItsReadingTime) {
+    engine::SceneObject& guide = Add("Guide", {});
+    engine::ui::Button& ok =
+        AddButton("Ok", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {200, 80}}, &guide);
+    guide.SetActive(false);  // as authored: hidden, its fields set before it first wakes
+    auto& popup = guide.AddComponent<TutorialPopup>();
+    popup.forceTime = 1.0f;
+    popup.forceIndicators.emplace_back(&ok.sceneObject());
+    popup.closeButton.Reset(&ok);
+    fix->followUp.Reset(&popup);
+    fix->AttachTo(*button);
+    ASSERT_TRUE(ui.Click("Canvas/Tab"));
+    EXPECT_TRUE(guide.activeSelf());
+    EXPECT_FALSE(ok.sceneObject().activeSelf());
+    for (int i = 0; i < 70; ++i) world.Frame(1.0 / 60);
+    ASSERT_TRUE(ui.Click("Canvas/Guide/Ok"));
+    EXPECT_FALSE(guide.activeSelf());
 }
 
 }  // namespace

@@ -12,17 +12,18 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/engine_services.hpp"
+#include "platform/core/screen.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/draw_list_raster.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "platform/core/engine_services.hpp"
-#include "platform/core/screen.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
 #include "ui/panel_fixture.hpp"
 #include "ui/tab_control.hpp"
+#include "ui/tutorial_popup.hpp"
 #include "ui/upgrade_button.hpp"
 
 namespace Tollerby::Ui {
@@ -190,6 +191,14 @@ TEST_P(UpgradePanelContent, TheTutorialHighlightSitsOnTheCrewButtonOfANewGame) {
     EXPECT_TRUE(world.Find("Hud/InGame/Upgrades/Sheet/Pages/Crew/WorkerSpeed/LockedSpeed")->activeSelf());
     for (int i = 0; i < 20; ++i) world.Frame(1.0 / 60);  // into the pulse
     Snapshot("tutorial");
+
+    // The lab's guide, shown after the lab's tab is first pressed, closable once read.
+    auto* guide = world.Find("Hud/InGame/Upgrades/LabGuide")->GetComponent<TutorialPopup>();
+    ASSERT_NE(guide, nullptr);
+    guide->Show();
+    for (int i = 0; i < 100; ++i) world.Frame(1.0 / 60);
+    EXPECT_TRUE(world.Find("Hud/InGame/Upgrades/LabGuide/Ok")->activeSelf());
+    Snapshot("lab_guide");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UpgradePanelContent,
