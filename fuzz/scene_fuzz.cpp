@@ -7,16 +7,17 @@
 #include "platform/core/world.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
+    // Every component the game registers, made once for the whole run.
+    static engine::ComponentRegistry& registry = *[] {
         fuzz::Scratch();
-        Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
-        return true;
+        auto* r = new engine::ComponentRegistry;
+        Tollerby::RegisterGameComponents(*r);
+        return r;
     }();
-    (void)registered;
     const auto json = engine::ParseJson(fuzz::Text(data, size));
     if (!json) return 0;
     engine::World world{engine::World::Options{1, fuzz::Scratch().string()}};
     engine::Scene& scene = world.CreateScene("Fuzz");
-    engine::InstantiateSceneObjects(world, *json, "Scenes/Input.json", scene);
+    engine::InstantiateSceneObjects(world, *json, "Scenes/Input.json", scene, &registry);
     return 0;
 }

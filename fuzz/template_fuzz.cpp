@@ -7,17 +7,17 @@
 #include "platform/core/world.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
+    // Every component the game registers, made once for the whole run.
+    static engine::ComponentRegistry& registry = *[] {
         fuzz::Scratch();
-        Tollerby::RegisterGameComponents(engine::ComponentRegistry::Global());
-        return true;
+        auto* r = new engine::ComponentRegistry;
+        Tollerby::RegisterGameComponents(*r);
+        return r;
     }();
-    (void)registered;
     // Nested templates resolve inside the scratch folder: the input may include itself.
     fuzz::WriteFile("Prefab/Input.json", fuzz::Text(data, size));
     engine::World world{engine::World::Options{1, fuzz::Scratch().string()}};
     if (const engine::Template* t = world.resources().LoadTemplate("Prefab/Input"))
-        (void)engine::BuildDetached(world, t->json(), "Prefab/Input.json",
-                                    engine::ComponentRegistry::Global());
+        (void)engine::BuildDetached(world, t->json(), "Prefab/Input.json", registry);
     return 0;
 }
