@@ -103,18 +103,25 @@ void Ad::LogEvent(const std::string& name, float value, std::optional<services::
         return;
     }
     hub->logQueue_.push_back(LogEv{name, value, sendDesign, std::move(parameters)});
-    if (hub->services_->social->IsInitialized()) FlushLog();
+    if (!hub->flushing_ && hub->services_->social->IsInitialized()) FlushLog();
 }
 
 void Ad::FlushLog() {
     Ad* hub = Instance;
-    if (!hub) return;
+    if (!hub || hub->flushing_) return;
     services::ServiceSet& s = *hub->services_;
-    // Entries logged by a service while it is being handed the queue wait for the next flush.
+    // Entries logged by a service while it is being handed the queue wait for the next flush:
+    // they are appended behind `count`, and each entry is copied before it is handed out, since
+    // an append may move the queue.
     const size_t count = hub->logQueue_.size();
+    hub->flushing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{hub->flushing_};
     try {
         for (size_t i = 0; i < count; ++i) {
-            const LogEv& e = hub->logQueue_[i];
+            const LogEv e = hub->logQueue_[i];
             const services::EventParameters& parameters = e.parameters ? *e.parameters : EmptyParameters();
             s.social->LogAppEvent(e.name, e.value, parameters);
             s.eventAnalytics->LogEvent(e.name, services::ToTextParameters(parameters));

@@ -70,6 +70,7 @@ private:
     void OnDependencyChecked(engine::services::DependencyStatus status);
 
     std::vector<LogEv> logQueue_;
+    bool flushing_ = false;  // a service reporting an event from inside a flush only queues it
     std::shared_ptr<engine::services::ServiceSet> services_;
     engine::services::FrameHookAttachment frameHook_;
     bool duplicate_ = false;

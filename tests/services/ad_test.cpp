@@ -113,6 +113,29 @@ TEST_F(AdFixture, EventsLoggedInTheFirstFramesAreDeliveredOnceInOrderWhenTheChec
     EXPECT_TRUE(hub.logQueue().empty());
 }
 
+TEST_F(AdFixture, AnEventReportedByAServiceDuringAFlushWaitsForTheNextFlush) {
+    Ad& hub = CreateHub();
+    // Enough entries that an append during the flush moves the queue.
+    for (const char* name : {"A", "B", "C", "D", "E"}) Log(name);
+    int nested = 0;
+    rec.onSocialEvent = [&](const std::string& name) {
+        if (name == "B" || name == "late") Log("late" + std::to_string(++nested));
+    };
+    BringUp();
+    EXPECT_EQ(Names(rec.Calls("social.LogAppEvent")), (std::vector<std::string>{"A", "B", "C", "D", "E"}))
+        << "each queued entry once, in order; the nested one is not handed out inside the flush";
+    EXPECT_EQ(Names(rec.Calls("eventAnalytics.LogEvent")),
+              (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    ASSERT_EQ(hub.logQueue().size(), 1u);
+    EXPECT_EQ(hub.logQueue()[0].name, "late1");
+
+    rec.onSocialEvent = nullptr;
+    Log("F");  // the next flush delivers what waited, then the new entry
+    EXPECT_EQ(Names(rec.Calls("social.LogAppEvent")),
+              (std::vector<std::string>{"A", "B", "C", "D", "E", "late1", "F"}));
+    EXPECT_TRUE(hub.logQueue().empty());
+}
+
 TEST_F(AdFixture, EachEntryGoesToEveryServiceAndFlaggedOnesAlsoAsADesignEvent) {
     CreateHub();
     BringUp();

@@ -18,6 +18,7 @@ public:
     void LogAppEvent(const std::string& name, std::optional<float> value,
                      const services::EventParameters& parameters) override {
         r_.journal.push_back({"social.LogAppEvent", name, value.value_or(-1.0f), parameters, {}});
+        if (r_.onSocialEvent) r_.onSocialEvent(name);
     }
 
 private:

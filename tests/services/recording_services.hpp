@@ -32,6 +32,8 @@ struct RecordingServices {
     bool socialInitialized = false;
     // The n-th event-analytics LogEvent from now (1-based) throws, once; 0: none.
     int eventAnalyticsFailsAt = 0;
+    // Called after the social service journals an event: lets a test report from inside a flush.
+    std::function<void(const std::string& name)> onSocialEvent;
     std::map<std::string, engine::Json> remoteValues;
     std::vector<std::pair<std::string, engine::Json>> remoteDefaults;
 
