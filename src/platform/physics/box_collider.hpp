@@ -20,7 +20,8 @@ public:
         Bounds b{t.TransformPoint(center), {0, 0, 0}};
         const glm::vec3 h = size * 0.5f;
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner = center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+            const glm::vec3 corner =
+                center + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
             b.Encapsulate(t.TransformPoint(corner));
         }
         return b;

@@ -26,8 +26,8 @@ public:
         meshes[mesh];
         return mesh;
     }
-    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices, const std::vector<uint32_t>& indices,
-                    bool dynamic) override {
+    void UploadMesh(GpuHandle mesh, const std::vector<GpuVertex>& vertices,
+                    const std::vector<uint32_t>& indices, bool dynamic) override {
         NullRenderDevice::UploadMesh(mesh, vertices, indices, dynamic);
         meshes[mesh] = {vertices, indices};
     }

@@ -96,8 +96,7 @@ TEST_P(SampleHud, LaysOutAndDrawsAtThisScreenSize) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, SampleHud, ::testing::Values(HudCase{1280, 720}, HudCase{720, 1280}),
                          [](const ::testing::TestParamInfo<HudCase>& p) {
-                             return std::to_string(p.param.width) + "x" +
-                                    std::to_string(p.param.height);
+                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
                          });
 
 }  // namespace
