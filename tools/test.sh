@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (warnings are errors) and runs the whole test suite.
+# Installs what is missing, checks the formatting of every tracked C++ file, builds everything
+# (warnings are errors) and runs the whole test suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
+# Formatting first: it takes seconds and names every file clang-format would change.
+tools/check-format.sh
 # A display-less machine: offscreen video, dummy audio, two rendering threads, and Mesa's
 # shader cache kept inside the build.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
