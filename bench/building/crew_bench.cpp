@@ -121,10 +121,7 @@ struct Site {
         workers->UpdateTier();
         workers->SetSpeed(9.0f);
     }
-    ~Site() {
-        world.reset();
-        CrewLinks::cycle.Reset();
-    }
+    ~Site() { world.reset(); }
 };
 
 // The same site with the station finished and nobody at work: what the engine spends on the

@@ -6,9 +6,6 @@
 
 namespace Tollerby::Systems {
 
-Link<IBuildCycle> CrewLinks::cycle;
-Link<IBuildHud> CrewLinks::hud;
-
 void PayAtOnceHud::SpawnMoney(const glm::vec3&, int64_t amount) {
     Manager::MoneyIncome(amount);
 }

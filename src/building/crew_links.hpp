@@ -4,8 +4,8 @@
 // The game controller implements IBuildCycle (its two build callbacks, the start of the build
 // for the time-attack quest, and whether it is in its building state); the HUD implements
 // IBuildHud (the build progress, the flying coins and the package indicator). Both plug in
-// through CrewLinks, class-level like Game::Instance. Until a HUD plugs in, a stand-in pays
-// every coin at once, so no money is lost; until a controller plugs in, the callbacks go
+// through CrewLinks, class-level like Game::Instance and kept per world like it. Until a HUD plugs in, a
+// stand-in pays every coin at once, so no money is lost; until a controller plugs in, the callbacks go
 // nowhere and the game counts as not building.
 //
 // Main thread only.
@@ -14,6 +14,8 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
+#include "building/link.hpp"
+#include "game/game_state.hpp"
 #include "platform/core/ref.hpp"
 
 namespace Tollerby::Systems {
@@ -48,30 +50,25 @@ public:
     void SetPackageStatus(int32_t, int32_t) override {}
 };
 
-// A link to an interface implemented by an object that may be destroyed: it reads as empty once
-// the object whose lifetime it follows is gone. Without a lifetime object it stays until reset.
-template <class I>
-class Link {
+// A link of the current world's game state, used like the link itself.
+template <class I, Link<I> GameState::*Member>
+class CurrentLink {
 public:
-    void Set(I* target, const engine::Object* lifetime = nullptr) {
-        target_ = target;
-        token_ = lifetime ? lifetime->lifeToken() : nullptr;
-    }
-    void Reset() { Set(nullptr); }
-    I* get() const { return (!token_ || token_->alive) ? target_ : nullptr; }
+    constexpr CurrentLink() = default;
+    Link<I>& link() const { return GameState::Current().*Member; }
+    void Set(I* target, const engine::Object* lifetime = nullptr) const { link().Set(target, lifetime); }
+    void Reset() const { link().Reset(); }
+    I* get() const { return link().get(); }
     explicit operator bool() const { return get() != nullptr; }
-
-private:
-    I* target_ = nullptr;
-    std::shared_ptr<const engine::LifeToken> token_;
 };
 
 class CrewLinks {
 public:
     CrewLinks() = delete;
 
-    static Link<IBuildCycle> cycle;
-    static Link<IBuildHud> hud;
+    // The current world's controller and HUD (see game_state.hpp).
+    static constexpr CurrentLink<IBuildCycle, &GameState::crewCycle> cycle{};
+    static constexpr CurrentLink<IBuildHud, &GameState::crewHud> hud{};
 
     // The plugged-in HUD, or the stand-in that pays at once.
     static IBuildHud& Hud();

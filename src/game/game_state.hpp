@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "audio/bgm_type.hpp"
+#include "building/link.hpp"
 #include "economy/boost_manager.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
@@ -29,6 +30,11 @@ class AudioClipLibrary;
 }
 
 namespace Tollerby {
+
+namespace Systems {
+class IBuildCycle;
+class IBuildHud;
+}  // namespace Systems
 
 class Game;
 class SaveState;
@@ -78,6 +84,10 @@ public:
     // ---- currencies ------------------------------------------------------------------------------
     BoostManager incomeBoost;
     BoostManager speedBoost;
+
+    // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------
+    Systems::Link<Systems::IBuildCycle> crewCycle;
+    Systems::Link<Systems::IBuildHud> crewHud;
 
     // ---- start-up ---------------------------------------------------------------------------------
     // Roots waiting to move into the base scene once the game's scenes have loaded.

@@ -138,8 +138,6 @@ protected:
     }
 
     void TearDown() override {
-        CrewLinks::hud.Reset();
-        CrewLinks::cycle.Reset();
         UpgradeManager::ClearTables();
         StationManager::asyncLoadEnd = true;
     }
