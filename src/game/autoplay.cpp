@@ -19,6 +19,7 @@
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/world_map_popup.hpp"
 
 namespace Tollerby {
 
@@ -42,7 +43,13 @@ void Autoplay::Drive(engine::World& w) {
     Game* game = Game::Instance;
     if (!game || !Game::IsFullyLoading) return;
     if (ClickOpenPopup(w)) return;
-    if (game->state == Game::State::Running) game->BrakeCallback();
+    if (game->state == Game::State::Running) {
+        // The stop button, when the HUD shows it.
+        const UiManager* hud = game->ui.get();
+        const engine::ui::Button* stop = hud ? hud->stopBtn.get() : nullptr;
+        if (stop && stop->sceneObject().activeInHierarchy() && PressAfterReading(w, stop->sceneObject()))
+            return;
+    }
     if (game->state != Game::State::Building || !game->stations || !game->stations->current) return;
     if (w.time().time < nextTap_) return;
     nextTap_ = w.time().time + tapInterval;
@@ -57,17 +64,7 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    // The claim popups are claimed with their plain claim button.
-    const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
-    for (const Ui::ClaimPopup* popup : claims) {
-        if (!popup || !popup->isOpen()) continue;
-        if (popup->claimed || !popup->claimButton) return true;  // the coins are still flying
-        return PressAfterReading(w, popup->claimButton->sceneObject());
-    }
-    // A highlight that holds the game still is let go by pressing its button.
-    if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
-        return PressAfterReading(w, fix->current.get()->sceneObject());
-    // The rest are closed with their closing button.
+    // The small popups stand on top: they are closed first, with their closing button.
     const engine::Ref<Ui::Popup>* popups[] = {&hud->labUnlock, &hud->workshopUnlock, &hud->RateUsPopup};
     for (const engine::Ref<Ui::Popup>* ref : popups) {
         const Ui::Popup* popup = ref->get();
@@ -76,6 +73,21 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
         popup->sceneObject().GetComponentsInChildren(buttons);
         for (Ui::PopupButton* b : buttons)
             if (!b->show) return PressAfterReading(w, b->sceneObject());
+    }
+    // The claim popups are claimed with their plain claim button.
+    const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
+    for (const Ui::ClaimPopup* popup : claims) {
+        if (!popup || !popup->isOpen()) continue;
+        if (popup->claimed || !popup->claimButton) return true;  // the coins are still flying
+        return PressAfterReading(w, popup->claimButton->sceneObject());
+    }
+    // The world map: Next once the clear has played, else its close button.
+    if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
+        if (map->isClearProcessing) return true;
+        const engine::SceneObject* next = map->nextBtn.get();
+        if (next && next->activeInHierarchy()) return PressAfterReading(w, *next);
+        const engine::SceneObject* close = map->closeBtn.get();
+        if (close && close->activeInHierarchy()) return PressAfterReading(w, *close);
     }
     popupSeenAt_ = -1.0;
     return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
 // the stop button when the train runs, taps the site now and then while the crew builds,
-// closes every popup that opens (clicking its button, as a player would), and prints one line
-// per finished station:
+// closes every popup that opens and presses Next on the world map (clicking their buttons, as
+// a player would), and prints one line per finished station:
 //
 //   "station done: level 3, station 2, 41.3 s, money 5210, crystals 150"
 //

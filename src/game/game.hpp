@@ -134,8 +134,8 @@ public:
     // ---- operations other parts call -----------------------------------------------------------
     // The HUD stop button: in Running, brakes; otherwise nothing.
     void BrakeCallback();
-    // The world map's Next button: unless Braking, enters Braking at once and brakes once the
-    // biome change is over.
+    // The world map's Next button: in Running or Leaving, enters Braking at once and brakes
+    // once the biome change is over.
     void SudoBrake();
     // The train's brake sequence has ended: in Braking, the build starts.
     void StoppedCallback();

@@ -21,6 +21,7 @@
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/world_map_popup.hpp"
 
 namespace Tollerby {
 
@@ -32,7 +33,9 @@ void Game::BrakeCallback() {
 }
 
 void Game::SudoBrake() {
-    if (state == State::Braking) return;
+    // Braking in Building would drop the station half built: the map's Next button only shows
+    // once a station is left, so that can only be a stray call.
+    if (state == State::Braking || state == State::Building) return;
     state = State::Braking;
     StopSequence(cycleSequence_);
     cycleSequence_ = StartSequence(BrakeWhenBiomeChanged());
@@ -75,6 +78,10 @@ engine::Sequence Game::RunWhenBiomeChanged() {
     co_await engine::NextFrame{};
     LoadUpgrades();
     state = State::Running;
+    // After a station the world map is open and its Next button sends the train on.
+    const UiManager* hud = ui.get();
+    const Ui::WorldMapPopup* map = hud ? hud->worldMap.get() : nullptr;
+    if (worldMapSequence_.IsRunning() || (map && map->sceneObject().activeSelf())) co_return;
     // The stop button does not reach the game yet: the train brakes at the next site at once.
     StartBrake();
 }
@@ -112,6 +119,9 @@ engine::Sequence Game::WaitForStationAsyncLoad(bool skipClean) {
 
 void Game::StartBuildInternal(bool skipClean) {
     state = State::Building;
+    // The world map is shown at the first build.
+    if (SaveState::Instance().tutorialLevel == 0)
+        if (Ui::WorldMapPopup* map = ui ? ui->worldMap.get() : nullptr) map->Show();
     if (stations) stations->SpawnAsyncEnd();
     if (Systems::WorkerManager* w = workers.get()) {
         if (skipClean) w->SkipCleans();
@@ -167,6 +177,8 @@ void Game::ClaimStationAtOnce() {
 void Game::StartLeave() {
     state = State::Leaving;
     ChangeBiome(Station());
+    StopSequence(worldMapSequence_);
+    worldMapSequence_ = StartSequence(ShowWorldMapAfterLeave());
     // After the first template, and each time the level wraps round to it again.
     if (Station() == 1)
         if (UiManager* hud = ui.get()) hud->ShowRateUsPopup();
@@ -176,7 +188,17 @@ void Game::StartLeave() {
 
 engine::Sequence Game::ShowWorldMapAfterLeave() {
     co_await engine::WaitSeconds{afterClaimWorldMapDelay};
+    Ui::WorldMapPopup* map = ui ? ui->worldMap.get() : nullptr;
+    if (!map) co_return;
+    // The station just finished: the claim already moved the level on.
+    const int32_t finished = ClampStation(Station() - 1);
+    map->isClearProcessing = true;
+    map->Show();
+    map->SetCurrentStage(finished);
+    map->SetNextButtonEnabled();
     co_await engine::WaitSeconds{afterWorldMapShowClearDelay};
+    // The map may have been closed meanwhile; its clear ends isClearProcessing itself.
+    if (Ui::WorldMapPopup* open = ui ? ui->worldMap.get() : nullptr) open->ClearStage(finished);
 }
 
 }  // namespace Tollerby

@@ -133,6 +133,7 @@ TEST_F(GameTest, CallbacksOutsideTheirStateDoNothing) {
         {"BrakeCallback in Braking", State::Braking, &Game::BrakeCallback},
         {"BrakeCallback in Leaving", State::Leaving, &Game::BrakeCallback},
         {"SudoBrake in Braking", State::Braking, &Game::SudoBrake},
+        {"SudoBrake in Building", State::Building, &Game::SudoBrake},
         {"StoppedCallback in Running", State::Running, &Game::StoppedCallback},
         {"StoppedCallback in Building", State::Building, &Game::StoppedCallback},
         {"StoppedCallback in Leaving", State::Leaving, &Game::StoppedCallback},
