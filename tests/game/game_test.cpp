@@ -11,6 +11,7 @@
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/world_map_popup.hpp"
 
 namespace Tollerby::game_test {
 namespace {
@@ -170,6 +171,19 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
     ASSERT_TRUE(RunUntil([&] { return Save().level == 1; }, 60 * 60));
     EXPECT_EQ(Manager::Gem(), gems + UpgradeManager::GetRewardOfStation(0));
     EXPECT_EQ(Save().buildingBlockCount, 0);
+    // The world map opens on the station just finished and clears it; Next sends the train on.
+    Ui::WorldMapPopup* map = game->ui->worldMap.get();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&] { return map->isOpen() && map->nextBtn->activeInHierarchy() && !map->isClearProcessing; },
+        60 * 10));
+    EXPECT_NE(game->state, State::Building);
+    engine::ui::UiScript script(world);
+    // The lab's unlock popup came with level 1 and stands on top of the map.
+    ASSERT_TRUE(script.Click("Hud/Popups/LabUnlock/Panel/Ok"));
+    script.Frames(60);
+    ASSERT_TRUE(script.Click("Hud/Popups/WorldMap/Map/NextButton"));
+    EXPECT_EQ(game->state, State::Braking);
     ASSERT_TRUE(RunUntil(
         [&] { return game->state == State::Building && Current() && Current()->DoneCount() == 0; }, 600));
     EXPECT_EQ(Current()->sceneObject().name(), "Meadow02");
@@ -199,6 +213,9 @@ TEST_F(GameTest, APointerOverAHudButtonIsNoTapButOneOverTheSiteIs) {
     ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
     Frames(2);
     engine::ui::UiScript script(world);
+    // The world map shows at the first builds; it is closed first.
+    ASSERT_TRUE(script.Click("Hud/Popups/WorldMap/Map/CloseButton"));
+    Frames(30);
     glm::vec2 button;
     ASSERT_TRUE(script.CenterOf("Hud/Safe/VipGift", button));
     const int done = Current()->DoneCount();
