@@ -44,35 +44,47 @@ void Autoplay::Drive(engine::World& w) {
     if (!game || !Game::IsFullyLoading) return;
     if (ClickOpenPopup(w)) return;
     if (game->state == Game::State::Running) {
-        // The stop button, when the HUD shows it.
+        // The stop button hides when left alone; a tap on the ground brings it back.
         const UiManager* hud = game->ui.get();
         const engine::ui::Button* stop = hud ? hud->stopBtn.get() : nullptr;
-        if (stop && stop->sceneObject().activeInHierarchy() && PressAfterReading(w, stop->sceneObject()))
+        if (stop && stop->sceneObject().activeInHierarchy()) {
+            if (PressAfterReading(w, stop->sceneObject())) return;
+        } else if (stop && w.time().time >= nextTap_) {
+            nextTap_ = w.time().time + tapInterval;
+            pressedAt_ = ScreenMiddle(w);
+            input.SetMousePosition(pressedAt_);
+            input.PressMouse(0);
+            releasePending_ = true;
             return;
+        }
     }
     if (game->state != Game::State::Building || !game->stations || !game->stations->current) return;
     if (w.time().time < nextTap_) return;
     nextTap_ = w.time().time + tapInterval;
-    glm::vec2 middle{640.0f, 360.0f};
-    if (const engine::Camera* camera = engine::Camera::main(w))
-        middle = {camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f};
-    input.SetMousePosition(middle);
+    input.SetMousePosition(ScreenMiddle(w));
     input.PressKey("space");
+}
+
+glm::vec2 Autoplay::ScreenMiddle(const engine::World& w) {
+    if (const engine::Camera* camera = engine::Camera::main(w))
+        return {camera->pixelWidth() * 0.5f, camera->pixelHeight() * 0.5f};
+    return {640.0f, 360.0f};
 }
 
 bool Autoplay::ClickOpenPopup(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    // The small popups stand on top: they are closed first, with their closing button.
-    const engine::Ref<Ui::Popup>* popups[] = {&hud->labUnlock, &hud->workshopUnlock, &hud->RateUsPopup};
-    for (const engine::Ref<Ui::Popup>* ref : popups) {
-        const Ui::Popup* popup = ref->get();
-        if (!popup || !popup->isOpen()) continue;
-        std::vector<Ui::PopupButton*> buttons;
-        popup->sceneObject().GetComponentsInChildren(buttons);
-        for (Ui::PopupButton* b : buttons)
-            if (!b->show) return PressAfterReading(w, b->sceneObject());
+    // Top first, in the order the HUD stacks them: the rating popup, the world map, the claim
+    // popups, the unlock popups.
+    if (ClosePopup(w, hud->RateUsPopup.get())) return true;
+    if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
+        // Next once the clear has played, else its close button.
+        if (map->isClearProcessing) return true;
+        const engine::SceneObject* next = map->nextBtn.get();
+        if (next && next->activeInHierarchy()) return PressAfterReading(w, *next);
+        const engine::SceneObject* close = map->closeBtn.get();
+        if (close && close->activeInHierarchy()) return PressAfterReading(w, *close);
     }
     // The claim popups are claimed with their plain claim button.
     const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
@@ -81,22 +93,25 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
         if (popup->claimed || !popup->claimButton) return true;  // the coins are still flying
         return PressAfterReading(w, popup->claimButton->sceneObject());
     }
-    // The world map: Next once the clear has played, else its close button.
-    if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
-        if (map->isClearProcessing) return true;
-        const engine::SceneObject* next = map->nextBtn.get();
-        if (next && next->activeInHierarchy()) return PressAfterReading(w, *next);
-        const engine::SceneObject* close = map->closeBtn.get();
-        if (close && close->activeInHierarchy()) return PressAfterReading(w, *close);
-    }
-    popupSeenAt_ = -1.0;
+    return ClosePopup(w, hud->workshopUnlock.get()) || ClosePopup(w, hud->labUnlock.get());
+}
+
+bool Autoplay::ClosePopup(engine::World& w, const Ui::Popup* popup) {
+    if (!popup || !popup->isOpen()) return false;
+    std::vector<Ui::PopupButton*> buttons;
+    popup->sceneObject().GetComponentsInChildren(buttons);
+    for (Ui::PopupButton* b : buttons)
+        if (!b->show) return PressAfterReading(w, b->sceneObject());
     return false;
 }
 
 bool Autoplay::PressAfterReading(engine::World& w, const engine::SceneObject& button) {
-    // Real seconds: a highlight that holds the game still stops game time too.
-    if (popupSeenAt_ < 0.0) popupSeenAt_ = w.time().unscaledTime;
-    if (w.time().unscaledTime - popupSeenAt_ < popupReadSeconds) return true;
+    // Each new button is read for a moment before it is pressed.
+    if (readingTarget_ != &button) {
+        readingTarget_ = &button;
+        readingSince_ = w.time().time;
+    }
+    if (w.time().time - readingSince_ < popupReadSeconds) return true;
     const auto* rect = button.GetComponent<engine::ui::RectTransform>();
     if (!rect) return false;
     engine::ui::Canvas::LayoutAll(w);
@@ -105,7 +120,7 @@ bool Autoplay::PressAfterReading(engine::World& w, const engine::SceneObject& bu
     w.input().SetMousePosition(pressedAt_);
     w.input().PressMouse(0);
     releasePending_ = true;
-    popupSeenAt_ = -1.0;
+    readingTarget_ = nullptr;
     return true;
 }
 

@@ -21,6 +21,10 @@
 
 namespace Tollerby {
 
+namespace Ui {
+class Popup;
+}
+
 class Autoplay : public engine::Component {
 public:
     // Game seconds between taps on the site.
@@ -41,15 +45,20 @@ protected:
 
 private:
     void Drive(engine::World& world);
+    static glm::vec2 ScreenMiddle(const engine::World& world);
     // Presses the mouse on the closing button of an open popup; false when none is open.
     bool ClickOpenPopup(engine::World& world);
+    // Presses the closing button of `popup` when it is open; false when it is not.
+    bool ClosePopup(engine::World& world, const Ui::Popup* popup);
     // Presses `button` once the popup has been open for `popupReadSeconds`; true while it waits.
     bool PressAfterReading(engine::World& world, const engine::SceneObject& button);
     int hookId_ = 0;
     // A press waiting for its release in the next frame.
     bool releasePending_ = false;
     glm::vec2 pressedAt_{0.0f};
-    double popupSeenAt_ = -1.0;
+    // The button being read before it is pressed, and since when.
+    const engine::SceneObject* readingTarget_ = nullptr;
+    double readingSince_ = 0.0;
     double nextTap_ = 0.0;
     int32_t lastLevel_ = -1;
     double stationStart_ = 0.0;

@@ -8,15 +8,22 @@
 #include <string>
 #include <utility>
 
+#include "audio/audio_clip_library.hpp"
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
+#include "journey/biome_manager.hpp"
+#include "journey/cam_pivot.hpp"
+#include "journey/deco_spawner.hpp"
 #include "journey/station_manager.hpp"
 #include "journey/train.hpp"
+#include "journey/train_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/camera.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/claim_popup.hpp"
 #include "ui/appear_ui.hpp"
@@ -82,10 +89,14 @@ engine::Sequence Game::WaitFullyLoading() {
     };
     const Wait waits[] = {
         {"Game", [] { return Instance != nullptr; }},
+        {"the biomes (BiomeManager)", [this] { return static_cast<bool>(biome); }},
         {"the station list (StationManager)", [this] { return static_cast<bool>(stations); }},
-        {"the train (Game.siteTrain)", [this] { return static_cast<bool>(siteTrain); }},
+        {"the trains (TrainManager)", [this] { return static_cast<bool>(trains); }},
         {"the crew (WorkerManager)", [this] { return static_cast<bool>(workers); }},
         {"the HUD (UiManager)", [this] { return static_cast<bool>(ui); }},
+        {"the roadside scenery (DecoSpawner)", [this] { return static_cast<bool>(decos); }},
+        // Not among the seven of old, but start-up uses it: it registers in the same frames.
+        {"the camera rig (CamPivot)", [this] { return static_cast<bool>(cam); }},
     };
     for (const Wait& wait : waits) {
         const double since = world().time().unscaledTime;
@@ -126,12 +137,29 @@ void Game::LazyInitialize() {
         engine::log::Warn("Game: the saved level {} is negative; starting from level 0", s.level);
         s.level = 0;
     }
+    const int32_t trainCount = static_cast<int32_t>(trains->trainTemplates.size());
+    if (s.trainSelect < 0 || s.trainSelect >= trainCount) {
+        engine::log::Warn("Game: the saved train {} is not one of the {} trains; train 0 is taken",
+                          s.trainSelect, trainCount);
+        s.trainSelect = 0;
+    }
     SelectTrain(s.trainSelect);
-    AttachDepositToTrain();
-    ChangeBiome(Station());
+    // The scenery of the current station's biome, at once.
+    BiomeManager::SetBiomeIndex(UpgradeManager::GetBiomeIndex(this, Station()));
+    Common::AudioClipLibrary::PlayBiomeBgm(BiomeManager::BiomeIndex());
+    decos->InitSpawn();
+    ConnectStopButton();
+    // The station manager's developer spawn frames the station through the game's camera.
+    engine::Ref<Game> self(this);
+    stations->frameStation = [self](Systems::Station& station) {
+        if (self) self->SetCameraToModule(station);
+    };
 
     if (s.buildingBlockCount <= 0) {
         StartRun();
+        if (Systems::Train* t = train()) t->GoImmediate();
+        if (engine::Camera* camera = cam->cam.get()) camera->orthographicSize = cam->runSize;
+        cam->transform().SetLocalPosition(cam->runLocalPos);
         // The in-game panels wait hidden, without their clip, until the first build.
         if (Ui::AppearUi* panel = ui->inGame.get()) panel->SetVisibleImmediate(false);
         return;
@@ -139,6 +167,7 @@ void Game::LazyInitialize() {
 
     // Resume: the player left during a build; that many blocks of this station were done.
     LoadUpgrades();
+    if (Systems::Train* t = train()) t->BrakeImmediate(true);
     if (Ui::AppearUi* panel = ui->inGame.get()) panel->SetVisibleImmediate(true);
     ui->SetStopButtonVisible(false);
     stations->Spawn(Station());
@@ -157,11 +186,18 @@ void Game::LazyInitialize() {
     workers->SkipCleans();
 }
 
-void Game::AttachDepositToTrain() {
-    Systems::PackageSpawner* deposit = workers ? workers->packages.get() : nullptr;
-    Systems::Train* train = siteTrain.get();
-    if (!deposit || !train) return;
-    if (deposit->train.get() != train) deposit->AttachTrain(*train);
+void Game::ConnectStopButton() {
+    engine::ui::Button* stop = ui ? ui->stopBtn.get() : nullptr;
+    if (!stop) return;
+    engine::Ref<Game> self(this);
+    stop->onClick.AddListener([self] {
+        if (self) self->BrakeCallback();
+    });
+}
+
+Systems::Train* Game::train() const {
+    if (!IsFullyLoading || !trains) return nullptr;
+    return trains->current.get();
 }
 
 void Game::PayOfflineEarnings() {
@@ -237,6 +273,8 @@ void Game::LoadUpgrades() {
 }
 
 void Game::SelectTrain(int32_t trainLevel) {
+    // Spawns that train; the train manager moves the deposit onto it.
+    TrainManager::SetLevel(trainLevel);
     SaveState::Instance().upgrades.Set(UpgradeKind::TrainSelect, trainLevel);
 }
 

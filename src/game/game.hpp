@@ -81,6 +81,8 @@ public:
     static constexpr float kVipCheckInterval = 10.0f;
     // Blocks one SpawnDirectly tap completes at most.
     static constexpr int32_t kSpawnDirectlyBlocks = 50;
+    // How far a finished station scrolls away before it goes.
+    static constexpr float kLeftStationDistance = 500.0f;
     // Height of the horizontal plane taps are aimed at.
     static constexpr float kTapPlaneHeight = 5.0f;
 
@@ -107,8 +109,6 @@ public:
     float leaveBiomeTransitionDelay = 1.0f;
     float afterClaimWorldMapDelay = 1.0f;
     float afterWorldMapShowClearDelay = 0.5f;
-    // The train standing at the site while the scene has no train manager to bring one.
-    engine::Ref<Systems::Train> siteTrain;
     // The line of the start-failure screen that names what is missing; the screen is its root.
     engine::Ref<engine::ui::Text> startFailureReason;
 
@@ -126,6 +126,8 @@ public:
     static int32_t ClampStation(int32_t station);
     // The number of station templates the catalogue counts with.
     static int32_t StationCount();
+    // The current train, once start-up is through; null before.
+    Systems::Train* train() const;
 
     // How many managers have written themselves in so far.
     int registeredCount() const { return registeredCount_; }
@@ -175,11 +177,14 @@ private:
     engine::Sequence BeginShowOfflinePopup(int64_t amount);
     engine::Sequence PeriodicSave();
     engine::Sequence VipCrystalCheck();
-    void AttachDepositToTrain();
+
     void ShowStartFailure(const std::string& missing);
 
     // ---- the cycle (game_cycle.cpp) ----------------------------------------------------------
     void ChangeBiome(int32_t station);
+    bool BiomeChanging() const;
+    // The HUD's stop button brakes; connected once, at start-up.
+    void ConnectStopButton();
     void StartRun();
     engine::Sequence RunWhenBiomeChanged();
     void StartBrake();

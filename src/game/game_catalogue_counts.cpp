@@ -3,6 +3,7 @@
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "game/game.hpp"
+#include "journey/biome_manager.hpp"
 #include "journey/station_manager.hpp"
 
 namespace Tollerby {
@@ -21,6 +22,8 @@ int32_t GameCatalogueCounts::TierCount() const {
 }
 
 int32_t GameCatalogueCounts::BiomeCount() const {
+    const BiomeManager* biomes = game_.biome.get();
+    if (biomes && biomes->BiomeCount() > 0) return biomes->BiomeCount();
     return defaults_.BiomeCount();
 }
 

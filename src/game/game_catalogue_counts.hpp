@@ -1,7 +1,7 @@
 #pragma once
 // The counts the upgrade catalogue reads, answered by the game's own managers once they are
-// registered: the station list's length and the worker tiers' count. Until a manager is there
-// (and for the biomes, whose list has no manager yet) the catalogue's defaults answer.
+// registered: the station list's length, the worker tiers' count and the biome list's length.
+// Until a manager is there the catalogue's defaults answer.
 
 #include "economy/catalogue_counts.hpp"
 

@@ -37,7 +37,6 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
         .Field("leaveBiomeTransitionDelay", &Game::leaveBiomeTransitionDelay)
         .Field("afterClaimWorldMapDelay", &Game::afterClaimWorldMapDelay)
         .Field("afterWorldMapShowClearDelay", &Game::afterWorldMapShowClearDelay)
-        .Field("siteTrain", &Game::siteTrain)
         .Field("startFailureReason", &Game::startFailureReason);
     r.Register<AsyncSceneLoading>("AsyncSceneLoading")
         .Field("SceneNames", &AsyncSceneLoading::SceneNames)

@@ -14,7 +14,11 @@
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
 #include "game/game.hpp"
+#include "journey/biome_manager.hpp"
+#include "journey/cam_pivot.hpp"
+#include "journey/recycler_attached.hpp"
 #include "journey/station_manager.hpp"
+#include "journey/train.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "rewards/claim_popup.hpp"
@@ -63,9 +67,16 @@ void Game::TrainRunCallback() {
 // ---- operations -------------------------------------------------------------------------------
 
 void Game::ChangeBiome(int32_t station) {
-    // The scenery follows the biome of the station index once a biome manager takes part.
-    // The music follows it now: each biome has its own, cross-faded in by the sound library.
-    Common::AudioClipLibrary::PlayBiomeBgm(UpgradeManager::GetBiomeIndex(this, station));
+    // Always a change over time, also to the same biome: the leave waits for it to be over.
+    const int32_t index = UpgradeManager::GetBiomeIndex(this, station);
+    if (BiomeManager* b = biome.get()) b->Change(index, leaveBiomeTransitionDelay);
+    // Each biome has its own music, cross-faded in by the sound library.
+    Common::AudioClipLibrary::PlayBiomeBgm(index);
+}
+
+bool Game::BiomeChanging() const {
+    const BiomeManager* b = biome.get();
+    return b && b->Changing;
 }
 
 void Game::StartRun() {
@@ -74,29 +85,30 @@ void Game::StartRun() {
 }
 
 engine::Sequence Game::RunWhenBiomeChanged() {
-    // The biome change completes the frame after it starts while no biome manager takes part.
-    co_await engine::NextFrame{};
+    std::function<bool()> changing = [this] { return BiomeChanging(); };
+    co_await engine::WaitWhile{changing};
     LoadUpgrades();
     state = State::Running;
-    // After a station the world map is open and its Next button sends the train on.
-    const UiManager* hud = ui.get();
+    // After a station the world map is open, and its Next button sends the train on instead.
+    UiManager* hud = ui.get();
     const Ui::WorldMapPopup* map = hud ? hud->worldMap.get() : nullptr;
-    if (worldMapSequence_.IsRunning() || (map && map->sceneObject().activeSelf())) co_return;
-    // The stop button does not reach the game yet: the train brakes at the next site at once.
-    StartBrake();
+    if (hud && !(map && map->sceneObject().activeSelf())) hud->SetStopButtonVisible(true);
 }
 
 void Game::StartBrake() {
-    StopSequence(cycleSequence_);
     state = State::Braking;
     if (UiManager* hud = ui.get()) hud->SetStopButtonVisible(false);
     if (stations) stations->SpawnAsync(Station());
-    // Without a train to slow down, it stands at the site at once.
-    StoppedCallback();
+    // The train slows to a stop and calls StoppedCallback; without one it stands at once.
+    if (Systems::Train* t = train())
+        t->Brake();
+    else
+        StoppedCallback();
 }
 
 engine::Sequence Game::BrakeWhenBiomeChanged() {
-    co_await engine::NextFrame{};
+    std::function<bool()> changing = [this] { return BiomeChanging(); };
+    co_await engine::WaitWhile{changing};
     co_await engine::WaitSeconds{1.0f};
     StartBrake();
 }
@@ -119,6 +131,7 @@ engine::Sequence Game::WaitForStationAsyncLoad(bool skipClean) {
 
 void Game::StartBuildInternal(bool skipClean) {
     state = State::Building;
+    if (CamPivot* rig = cam.get()) rig->rotateEnabled = true;
     // The world map is shown at the first build.
     if (SaveState::Instance().tutorialLevel == 0)
         if (Ui::WorldMapPopup* map = ui ? ui->worldMap.get() : nullptr) map->Show();
@@ -176,14 +189,26 @@ void Game::ClaimStationAtOnce() {
 
 void Game::StartLeave() {
     state = State::Leaving;
+    Systems::Train* t = train();
+    // The finished station scrolls away with the scenery and goes once 500 units away.
+    Systems::Station* finished = stations ? stations->current.get() : nullptr;
+    if (finished && t && t->rails()) {
+        auto& attached = finished->sceneObject().AddComponent<RecyclerAttached>();
+        attached.maxDistance = kLeftStationDistance;
+        attached.AttachTo(*t->rails(), 0.0f);
+    }
+    Events::BuildFinish(0, 0, 0);
     ChangeBiome(Station());
     StopSequence(worldMapSequence_);
     worldMapSequence_ = StartSequence(ShowWorldMapAfterLeave());
     // After the first template, and each time the level wraps round to it again.
     if (Station() == 1)
         if (UiManager* hud = ui.get()) hud->ShowRateUsPopup();
-    // Without a train to accelerate, it is at full speed at once.
-    TrainRunCallback();
+    // The train accelerates and calls TrainRunCallback; without one it is at full speed at once.
+    if (t)
+        t->Go();
+    else
+        TrainRunCallback();
 }
 
 engine::Sequence Game::ShowWorldMapAfterLeave() {

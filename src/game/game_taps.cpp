@@ -13,6 +13,7 @@
 #include "economy/manager.hpp"
 #include "game/game.hpp"
 #include "game/ui_input.hpp"
+#include "journey/cam_pivot.hpp"
 #include "journey/station_manager.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
@@ -32,7 +33,9 @@ void Game::HandleTaps() {
 }
 
 engine::Camera* Game::TapCamera() const {
-    // The camera rig's camera once the rig is part of the game; the main camera until then.
+    // The camera rig's camera; the main camera in a scene without a rig.
+    if (const CamPivot* rig = cam.get())
+        if (engine::Camera* camera = rig->cam.get()) return camera;
     return engine::Camera::main(world());
 }
 
@@ -114,7 +117,10 @@ void Game::updateCamera() {
     Systems::Station* station = stations ? stations->current.get() : nullptr;
     if (!station) return;
     if (station->IsDone()) {
-        if (!buildFinished) buildFinished = true;
+        if (!buildFinished) {
+            buildFinished = true;
+            if (CamPivot* rig = cam.get()) rig->BuildTransition();
+        }
         return;
     }
     if (!buildCamFocused) {
@@ -131,6 +137,7 @@ void Game::SetCameraToModule(Systems::Station& station) {
     const glm::vec3 c = station.bounds.center + station.transform().position();
     const float w = station.bounds.extents.x * 2.0f;
     engine::log::Info("pos=({:.2f}, 0.00, {:.2f}), width={:.2f}", c.x, c.z, w);
+    if (CamPivot* rig = cam.get()) rig->BuildModuleTransition({c.x, 0.0f, c.z}, w * 1.2f);
 }
 
 }  // namespace Tollerby

@@ -25,6 +25,7 @@
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "platform/ui/ui_script.hpp"
 
 namespace Tollerby::game_test {
 
@@ -125,6 +126,19 @@ protected:
             Frame();
         }
         return done();
+    }
+
+    // Presses the HUD's stop button (a tap on the ground brings it back when it has hidden)
+    // and runs until the crew builds at the next station.
+    bool RunToBuilding(int frameLimit = 60 * 20) {
+        engine::ui::UiScript script(world, kFrame);
+        if (game->state == Game::State::Running) {
+            engine::SceneObject* stop = world.Find("Hud/Safe/StopButton");
+            if (stop && !stop->activeInHierarchy()) script.ClickAt({640, 300});
+            script.Frames(30);
+            if (!script.Click("Hud/Safe/StopButton")) return false;
+        }
+        return RunUntil([&] { return game->state == Game::State::Building && Current(); }, frameLimit);
     }
 
     Systems::Station* Current() const {

@@ -8,8 +8,10 @@
 #include "building/package_spawner.hpp"
 #include "building/worker.hpp"
 #include "game/game_fixture.hpp"
+#include "journey/train.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
+#include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/world_map_popup.hpp"
 
@@ -22,8 +24,16 @@ using State = Game::State;
 
 TEST_F(GameTest, FreshRecordStartsRunningAndBrakesAtTheFirstStation) {
     ASSERT_TRUE(Boot());
-    // The scene has no stop button to press, so the run brakes at the first site at once.
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building; }, 120));
+    // At full speed from the first frame, the in-game panels hidden, the stop button shown.
+    ASSERT_NE(game->train(), nullptr);
+    EXPECT_FLOAT_EQ(game->train()->Speed(), game->train()->fullSpeed);
+    EXPECT_FALSE(game->ui->inGame->sceneObject().activeSelf());
+    Frames(2);
+    EXPECT_EQ(game->state, State::Running);
+    EXPECT_TRUE(game->ui->stopBtn->sceneObject().activeInHierarchy());
+    Frames(120);
+    EXPECT_EQ(game->state, State::Running) << "the train runs until the player stops it";
+    ASSERT_TRUE(RunToBuilding());
     ASSERT_NE(Current(), nullptr);
     EXPECT_EQ(Current()->sceneObject().name(), "Meadow01");
     EXPECT_EQ(Game::Station(), 0);
@@ -122,7 +132,7 @@ TEST(GameStationIndex, ClampStationMapsEveryIntegerIntoTheTemplates) {
 
 TEST_F(GameTest, CallbacksOutsideTheirStateDoNothing) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building; }, 120));
+    ASSERT_TRUE(RunToBuilding());
     const int32_t level = Save().level;
     struct Case {
         const char* name;
@@ -159,7 +169,7 @@ TEST_F(GameTest, CallbacksOutsideTheirStateDoNothing) {
 
 TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    ASSERT_TRUE(RunToBuilding());
     const int64_t gems = Manager::Gem();
     game->workers->Skip(Current()->Count(), false, false, false);
     // The station's claim popup opens once the crew is on board; the player takes the reward.
@@ -179,9 +189,6 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
         60 * 10));
     EXPECT_NE(game->state, State::Building);
     engine::ui::UiScript script(world);
-    // The lab's unlock popup came with level 1 and stands on top of the map.
-    ASSERT_TRUE(script.Click("Hud/Popups/LabUnlock/Panel/Ok"));
-    script.Frames(60);
     ASSERT_TRUE(script.Click("Hud/Popups/WorldMap/Map/NextButton"));
     EXPECT_EQ(game->state, State::Braking);
     ASSERT_TRUE(RunUntil(
@@ -193,7 +200,7 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
 
 TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    ASSERT_TRUE(RunToBuilding());
     Frames(2);
     const int done = Current()->DoneCount();
     world.input().SetMousePosition({640, 360});
@@ -210,7 +217,7 @@ TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
 
 TEST_F(GameTest, APointerOverAHudButtonIsNoTapButOneOverTheSiteIs) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    ASSERT_TRUE(RunToBuilding());
     Frames(2);
     engine::ui::UiScript script(world);
     // The world map shows at the first builds; it is closed first.
@@ -239,7 +246,7 @@ TEST_F(GameTest, ATapPulsesOnceUnlessVibrationIsMuted) {
     auto haptics = std::make_shared<engine::RecordingHaptics>();
     world.SetHaptics(haptics);
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    ASSERT_TRUE(RunToBuilding());
     world.input().SetMousePosition({640, 360});
     world.input().PressKey("space");
     Frames(1);
@@ -259,7 +266,8 @@ TEST_F(GameTest, AnAreaBoostReachesFiveOfEightWorkingBuilders) {
         for (const auto& w : game->workers->workers) n += w && w->Working;
         return n;
     };
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && working() == 8; }, 60 * 30));
+    ASSERT_TRUE(RunToBuilding());
+    ASSERT_TRUE(RunUntil([&] { return working() == 8; }, 60 * 30));
     game->tabInteractType = Game::TabInteractType::SpeedBoostArea;
     // A radius that takes in the whole site.
     game->speedBoostAreaSize = 200.0f;
@@ -278,7 +286,7 @@ TEST_F(GameTest, AnAreaBoostReachesFiveOfEightWorkingBuilders) {
 
 TEST_F(GameTest, TapSpeedBoostsRestartInsteadOfStacking) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == State::Building && Current(); }, 120));
+    ASSERT_TRUE(RunToBuilding());
     game->tabInteractType = Game::TabInteractType::SpeedBoost;
     game->speedBoostDuration = 5.0f;
     world.input().SetMousePosition({640, 360});
