@@ -56,7 +56,10 @@ protected:
 
 TEST_F(UpgradeTutorialIntegration, ANewPlayerBuysCrewSpeedAndPackagesInTutorialOrderAsMoneyArrives) {
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == Game::State::Building && Current(); }, 600));
+    ASSERT_TRUE(RunToBuilding());
+    // The world map opens at a new player's first builds; the player closes it.
+    engine::ui::UiScript script(world);
+    ASSERT_TRUE(script.Click("Hud/Popups/WorldMap/Map/CloseButton"));
     Ui::InGameUpgradeUi* panel = Panel();
     ASSERT_NE(panel, nullptr);
     Systems::WorkerManager* workers = game->workers.get();
