@@ -160,8 +160,11 @@ void Game::LazyInitialize() {
         if (Systems::Train* t = train()) t->GoImmediate();
         if (engine::Camera* camera = cam->cam.get()) camera->orthographicSize = cam->runSize;
         cam->transform().SetLocalPosition(cam->runLocalPos);
-        // The in-game panels wait hidden, without their clip, until the first build.
+        // The in-game panels and the build bar wait hidden, without their clips, until the
+        // first build.
+        ui->SetInGameUiVisible(false);
         if (Ui::AppearUi* panel = ui->inGame.get()) panel->SetVisibleImmediate(false);
+        if (Ui::AppearUi* bar = ui->buildProgress.get()) bar->SetVisibleImmediate(false);
         return;
     }
 
