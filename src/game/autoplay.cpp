@@ -15,10 +15,11 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rewards/claim_popup.hpp"
-#include "ui/fix_tutorial.hpp"
+#include "ui/in_game_upgrade_ui.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
 #include "ui/ui_manager.hpp"
+#include "ui/upgrade_button.hpp"
 #include "ui/world_map_popup.hpp"
 
 namespace Tollerby {
@@ -59,6 +60,7 @@ void Autoplay::Drive(engine::World& w) {
         }
     }
     if (game->state != Game::State::Building || !game->stations || !game->stations->current) return;
+    if (w.time().time >= nextPurchase_ && BuyCheapestUpgrade(w)) return;
     if (w.time().time < nextTap_) return;
     nextTap_ = w.time().time + tapInterval;
     input.SetMousePosition(ScreenMiddle(w));
@@ -94,6 +96,30 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
         return PressAfterReading(w, popup->claimButton->sceneObject());
     }
     return ClosePopup(w, hud->workshopUnlock.get()) || ClosePopup(w, hud->labUnlock.get());
+}
+
+bool Autoplay::BuyCheapestUpgrade(engine::World& w) {
+    const Game* game = Game::Instance;
+    const UiManager* hud = game ? game->ui.get() : nullptr;
+    const Ui::InGameUpgradeUi* panel = hud ? hud->inGameUpgrades.get() : nullptr;
+    if (!panel) return false;
+    // The buttons of the page on show that can be pressed now: the cheapest is bought.
+    std::vector<Ui::UpgradeButton*> buttons;
+    panel->sceneObject().GetComponentsInChildren(buttons);
+    const Ui::UpgradeButton* cheapest = nullptr;
+    for (const Ui::UpgradeButton* b : buttons) {
+        const engine::ui::Button* press = b->button.get();
+        if (!press || !press->sceneObject().activeInHierarchy() || !press->IsInteractable()) continue;
+        if (!cheapest || b->Price() < cheapest->Price()) cheapest = b;
+    }
+    if (!cheapest) {
+        nextPurchase_ = w.time().time + purchaseInterval;
+        return false;
+    }
+    const bool waiting = PressAfterReading(w, cheapest->button->sceneObject());
+    if (!releasePending_) return waiting;
+    nextPurchase_ = w.time().time + purchaseInterval;
+    return true;
 }
 
 bool Autoplay::ClosePopup(engine::World& w, const Ui::Popup* popup) {

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
-// the stop button when the train runs, taps the site now and then while the crew builds,
+// the stop button when the train runs, taps the site now and then while the crew builds, buys
+// the cheapest upgrade it can afford on the panel's page on show,
 // closes every popup that opens and presses Next on the world map (clicking their buttons, as
 // a player would), and prints one line per finished station:
 //
@@ -29,6 +30,8 @@ class Autoplay : public engine::Component {
 public:
     // Game seconds between taps on the site.
     float tapInterval = 0.5f;
+    // Game seconds between looks at the upgrade panel for something affordable.
+    float purchaseInterval = 2.0f;
     // Game seconds a popup stays open before the autoplay reads it and closes it.
     float popupReadSeconds = 0.6f;
     // Headless runs have no event pump to clear last frame's presses; the autoplay does it.
@@ -48,6 +51,8 @@ private:
     static glm::vec2 ScreenMiddle(const engine::World& world);
     // Presses the mouse on the closing button of an open popup; false when none is open.
     bool ClickOpenPopup(engine::World& world);
+    // Presses the cheapest upgrade button that can be pressed; false when there is none.
+    bool BuyCheapestUpgrade(engine::World& world);
     // Presses the closing button of `popup` when it is open; false when it is not.
     bool ClosePopup(engine::World& world, const Ui::Popup* popup);
     // Presses `button` once the popup has been open for `popupReadSeconds`; true while it waits.
@@ -60,6 +65,7 @@ private:
     const engine::SceneObject* readingTarget_ = nullptr;
     double readingSince_ = 0.0;
     double nextTap_ = 0.0;
+    double nextPurchase_ = 0.0;
     int32_t lastLevel_ = -1;
     double stationStart_ = 0.0;
 };
