@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rewards/claim_popup.hpp"
+#include "ui/fix_tutorial.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
@@ -77,8 +78,11 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    // Top first, in the order the HUD stacks them: the rating popup, the world map, the claim
-    // popups, the unlock popups.
+    // A highlight that holds the game still is let go by pressing its button.
+    if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
+        return PressAfterReading(w, fix->current.get()->sceneObject());
+    // Then top first, in the order the HUD stacks them: the rating popup, the world map, the
+    // claim popups, the unlock popups.
     if (ClosePopup(w, hud->RateUsPopup.get())) return true;
     if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
         // Next once the clear has played, else its close button.
@@ -132,12 +136,13 @@ bool Autoplay::ClosePopup(engine::World& w, const Ui::Popup* popup) {
 }
 
 bool Autoplay::PressAfterReading(engine::World& w, const engine::SceneObject& button) {
-    // Each new button is read for a moment before it is pressed.
+    // Each new button is read for a moment before it is pressed, in real seconds: a highlight
+    // that holds the game still stops game time too.
     if (readingTarget_ != &button) {
         readingTarget_ = &button;
-        readingSince_ = w.time().time;
+        readingSince_ = w.time().unscaledTime;
     }
-    if (w.time().time - readingSince_ < popupReadSeconds) return true;
+    if (w.time().unscaledTime - readingSince_ < popupReadSeconds) return true;
     const auto* rect = button.GetComponent<engine::ui::RectTransform>();
     if (!rect) return false;
     engine::ui::Canvas::LayoutAll(w);

@@ -32,7 +32,7 @@ public:
     float tapInterval = 0.5f;
     // Game seconds between looks at the upgrade panel for something affordable.
     float purchaseInterval = 2.0f;
-    // Game seconds a popup stays open before the autoplay reads it and closes it.
+    // Real seconds a popup stays open before the autoplay reads it and closes it.
     float popupReadSeconds = 0.6f;
     // Headless runs have no event pump to clear last frame's presses; the autoplay does it.
     bool clearsInput = true;
