@@ -78,11 +78,8 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    // A highlight that holds the game still is let go by pressing its button.
-    if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
-        return PressAfterReading(w, fix->current.get()->sceneObject());
-    // Then top first, in the order the HUD stacks them: the rating popup, the world map, the
-    // claim popups, the unlock popups.
+    // Top first, in the order the HUD stacks them: the rating popup, the world map, the
+    // highlight that holds the game still, the claim popups, the unlock popups.
     if (ClosePopup(w, hud->RateUsPopup.get())) return true;
     if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
         // Next once the clear has played, else its close button.
@@ -92,6 +89,9 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
         const engine::SceneObject* close = map->closeBtn.get();
         if (close && close->activeInHierarchy()) return PressAfterReading(w, *close);
     }
+    // A highlight that holds the game still is let go by pressing its button.
+    if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
+        return PressAfterReading(w, fix->current.get()->sceneObject());
     // The claim popups are claimed with their plain claim button.
     const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
     for (const Ui::ClaimPopup* popup : claims) {

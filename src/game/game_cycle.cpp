@@ -132,8 +132,10 @@ engine::Sequence Game::WaitForStationAsyncLoad(bool skipClean) {
 void Game::StartBuildInternal(bool skipClean) {
     state = State::Building;
     if (CamPivot* rig = cam.get()) rig->rotateEnabled = true;
-    // The world map is shown at the first build.
-    if (SaveState::Instance().tutorialLevel == 0)
+    // The world map is shown at the first build. Only there: later, a highlight that holds
+    // the game still (the lab's tab) would sit under a map that cannot animate away.
+    const SaveState& save = SaveState::Instance();
+    if (save.tutorialLevel == 0 && save.level == 0)
         if (Ui::WorldMapPopup* map = ui ? ui->worldMap.get() : nullptr) map->Show();
     if (stations) stations->SpawnAsyncEnd();
     if (Systems::WorkerManager* w = workers.get()) {

@@ -64,7 +64,7 @@ TEST_P(HudPictures, EachTabAndAClaimMidStream) {
     });
     engine::log::Capture capture;
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == Game::State::Building && Current(); }, 600));
+    ASSERT_TRUE(RunToBuilding());
     Seconds(1.0);
     UiManager* hud = game->ui.get();
     Ui::InGameUpgradeUi* panel = hud->inGameUpgrades.get();

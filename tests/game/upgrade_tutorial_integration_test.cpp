@@ -131,7 +131,7 @@ TEST_F(UpgradeTutorialIntegration, TheFirstBuildWithTheLabOpenStopsTheGameUntilT
         s.labUnlockPopupShown = true;
     });
     ASSERT_TRUE(Boot());
-    ASSERT_TRUE(RunUntil([&] { return game->state == Game::State::Building && Current(); }, 600));
+    ASSERT_TRUE(RunToBuilding());
     Frames(2);
     Ui::FixTutorial* fix = game->ui->fixTutorial.get();
     ASSERT_NE(fix, nullptr);
