@@ -80,7 +80,12 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     if (!hud) return false;
     // Top first, in the order the HUD stacks them: the rating popup, the world map, the
     // highlight that holds the game still, the claim popups, the unlock popups.
-    if (ClosePopup(w, hud->RateUsPopup.get())) return true;
+    // The rating popup is put off for later: a patient player, not a reviewer.
+    if (Ui::Popup* rate = hud->RateUsPopup.get(); rate && rate->isOpen()) {
+        if (const engine::SceneObject* later = rate->sceneObject().Find("Panel/NotNow"))
+            return PressAfterReading(w, *later);
+        if (ClosePopup(w, rate)) return true;
+    }
     if (const Ui::WorldMapPopup* map = hud->worldMap.get(); map && map->isOpen()) {
         // Next once the clear has played, else its close button.
         if (map->isClearProcessing) return true;

@@ -12,6 +12,7 @@
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
 #include "ui/appear_ui.hpp"
+#include "ui/popup.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/world_map_popup.hpp"
 
@@ -189,6 +190,10 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
         60 * 10));
     EXPECT_NE(game->state, State::Building);
     engine::ui::UiScript script(world);
+    // Leaving the first template asks for a rating, on top of the map; the player says not now.
+    ASSERT_TRUE(game->ui->RateUsPopup && game->ui->RateUsPopup->isOpen());
+    ASSERT_TRUE(script.Click("Hud/Popups/RateUs/Panel/NotNow"));
+    script.Frames(60);
     ASSERT_TRUE(script.Click("Hud/Popups/WorldMap/Map/NextButton"));
     EXPECT_EQ(game->state, State::Braking);
     ASSERT_TRUE(RunUntil(
