@@ -60,11 +60,7 @@ struct WalkRun {
 
 class WalkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::log::SetConsoleOutput(false);
-        Manager::SpeedBoost = {};
-    }
-    void TearDown() override { Manager::SpeedBoost = {}; }
+    void SetUp() override { engine::log::SetConsoleOutput(false); }
 
     WalkRun Run(const WalkCase& c) {
         for (int i = 0; i < c.gameBoosts; ++i) Manager::SpeedBoost.Add();

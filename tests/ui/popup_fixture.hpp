@@ -34,7 +34,6 @@ protected:
         RegisterGameComponents(registry);
         SaveState::Transient(std::make_shared<SaveState>());
     }
-    void TearDown() override { SaveState::Transient(nullptr); }
 
     // The screen, the canvas and the popup `templatePath`, left closed; returns its root.
     engine::SceneObject* Load(const std::string& templatePath, int width = 1280, int height = 720) {
