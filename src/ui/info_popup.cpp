@@ -1,14 +1,9 @@
 #include "ui/info_popup.hpp"
 
-#include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
 namespace Tollerby::Ui {
-
-void InfoPopup::Start() {
-    if (closeBtn) closeBtn->onClick.AddListener([this] { Hide(); });
-}
 
 void InfoPopup::Show(const std::string& image, const std::string& titleText, const std::string& bodyText) {
     if (icon) icon->sprite = image;

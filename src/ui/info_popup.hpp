@@ -1,6 +1,7 @@
 #pragma once
 // A popup that tells the player one thing: an icon, a title and a line or two of text. The
-// game uses it when a link or the support mail could not be opened.
+// game uses it when a link or the support mail could not be opened. Its OK button closes it
+// by its own authored action.
 
 #include <string>
 
@@ -8,7 +9,6 @@
 #include "ui/popup.hpp"
 
 namespace engine::ui {
-class Button;
 class Image;
 class Text;
 }  // namespace engine::ui
@@ -21,7 +21,6 @@ public:
     engine::Ref<engine::ui::Image> icon;
     engine::Ref<engine::ui::Text> title;
     engine::Ref<engine::ui::Text> body;
-    engine::Ref<engine::ui::Button> closeBtn;
     // What the player reads when a page or the mail could not be opened; {0} is the address.
     std::string openFailedIcon = "info";
     std::string linkFailedTitle = "<b>Could not open the page</b>";
@@ -34,9 +33,6 @@ public:
     using Popup::Show;
     // Tells the player that a page (mail false) or the support mail could not be opened.
     void ShowOpenFailed(bool mail, const std::string& address);
-
-protected:
-    void Start() override;
 };
 
 }  // namespace Tollerby::Ui

@@ -50,7 +50,6 @@ void RegisterOuterUiComponents(engine::ComponentRegistry& r) {
         .Field("icon", &InfoPopup::icon)
         .Field("title", &InfoPopup::title)
         .Field("body", &InfoPopup::body)
-        .Field("closeBtn", &InfoPopup::closeBtn)
         .Field("openFailedIcon", &InfoPopup::openFailedIcon)
         .Field("linkFailedTitle", &InfoPopup::linkFailedTitle)
         .Field("linkFailedBody", &InfoPopup::linkFailedBody)

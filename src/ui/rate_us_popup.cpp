@@ -7,6 +7,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "ui/appear_ui.hpp"
 #include "ui/build_links.hpp"
 #include "ui/open_for_player.hpp"
 
@@ -56,6 +57,9 @@ void RateUsPopup::SubmitButtonClicked() {
 }
 
 void RateUsPopup::CancelButtonClicked() {
+    // At once, without the hide clip; the appear animation is told it is hidden, or it would
+    // take the next Show for a switch-off from outside and stay closed.
+    if (auto* appear = sceneObject().GetComponent<AppearUi>()) appear->appeared = false;
     sceneObject().SetActive(false);
 }
 

@@ -36,10 +36,8 @@ void WorldMapPopup::Awake() {
 }
 
 void WorldMapPopup::Start() {
-    // The close button hides the map; the next button sends the train on.
-    if (closeBtn)
-        if (auto* b = closeBtn->GetComponent<engine::ui::Button>())
-            b->onClick.AddListener([this] { Hide(); });
+    // The next button sends the train on; the close button hides the map by its own authored
+    // action (a popup button), which Esc uses too.
     if (nextBtn)
         if (auto* b = nextBtn->GetComponent<engine::ui::Button>())
             b->onClick.AddListener([this] { OnNextPressed(); });

@@ -114,11 +114,14 @@ TEST_F(RateUsPopupTest, NotNowClosesAtOnceAndOpensNothing) {
 TEST_F(RateUsPopupTest, TheChoiceStaysForTheNextShowing) {
     Open();
     ClickStars(1, 4);
-    popup->CancelButtonClicked();
+    ASSERT_TRUE(ui.Click("Canvas/RateUs/Panel/NotNow"));
+    EXPECT_FALSE(popup->isOpen());
     popup->Show();
     Frames(30);
+    EXPECT_TRUE(popup->isOpen());
     EXPECT_EQ(popup->starCount, 2);
     EXPECT_EQ(Lit(), 2);
+    Snapshot("rate_us_two_stars");
 }
 
 }  // namespace

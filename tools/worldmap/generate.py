@@ -285,13 +285,15 @@ def build():
                                  "decelerationRate": 0.135, "scrollSensitivity": 1}],
                    [content])
 
-    def button(name, color, label, icon, active):
+    def button(name, color, label, icon, active, closes=False):
         children = [obj("Label", [stretch(24, 8, 84 if icon else 24, 0), text(f"<b>{label}</b>", 38, "#ffffffff")])]
         if icon:
             children.append(obj("Icon", [rect((1, 0.5), (1, 0.5), (1, 0.5), (-26, 4), (52, 52)),
                                          image("#ffffffff", icon, aspect=True)]))
         return obj(name, [rect((0.5, 0), (0.5, 0), (0.5, 0), (0, 22), (320, 88)),
-                          image(color, "button", sliced=True, raycast=True), {"type": "Button"}],
+                          image(color, "button", sliced=True, raycast=True), {"type": "Button"}]
+                   # Esc and the game's autoplay close a popup through its closing button.
+                   + ([{"type": "PopupButton", "popup": {"ref": ""}, "show": False}] if closes else []),
                    children, active=active)
 
     panel = obj("Map", [rect((0.03, 0.5), (0.97, 0.5), (0.5, 0.5), (0, 0), (0, 640)),
@@ -306,7 +308,7 @@ def build():
                  obj("Next", [], []),  # placeholder replaced below
                  ])
     panel["children"] = [c for c in panel["children"] if c["name"] != "Next"]
-    panel["children"].append(button("CloseButton", "#4fb3ffff", "Close", None, True))
+    panel["children"].append(button("CloseButton", "#4fb3ffff", "Close", None, True, closes=True))
     panel["children"].append(button("NextButton", "#5ccb5fff", "Next", "arrow_right", False))
 
     refs = lambda names: [{"ref": f"Map/Viewport/Content/{n}"} for n in names]
