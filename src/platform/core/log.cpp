@@ -5,7 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <unordered_map>
 
 namespace engine::log {
 
@@ -43,11 +45,31 @@ State& state() {
     static State s;
     return s;
 }
-}  // namespace
 
-void Write(Level level, std::string_view message) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
+double SteadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A line repeated within one window goes out kRepeatBurst times; the rest are counted and
+// summed up in one line when the window ends, so a looping fault or a full disk cannot write
+// millions of lines. Captures still see every line.
+constexpr int kRepeatBurst = 5;
+constexpr double kRepeatWindowSeconds = 5.0;
+constexpr size_t kTrackedLines = 256;
+
+struct Repeats {
+    double (*now)() = SteadySeconds;
+    double windowStart = -1.0;
+    std::unordered_map<std::string, std::pair<Level, int>> seen;  // line -> level, times this window
+};
+
+Repeats& repeats() {
+    static Repeats r;
+    return r;
+}
+
+void Emit(State& s, Level level, std::string_view message) {
     switch (level) {
         case Level::Info:
             s.logger->info("{}", message);
@@ -59,6 +81,38 @@ void Write(Level level, std::string_view message) {
             s.logger->error("error: {}", message);
             break;
     }
+}
+
+// Writes the summaries of the window that ended and starts a new one. Called under the lock.
+void EndWindow(State& s, Repeats& r, double now) {
+    for (const auto& [line, entry] : r.seen)
+        if (entry.second > kRepeatBurst)
+            Emit(s, entry.first,
+                 fmt::format("(the line \"{}\" repeated {} more times in {:g} s)", line,
+                             entry.second - kRepeatBurst, kRepeatWindowSeconds));
+    r.seen.clear();
+    r.windowStart = now;
+}
+}  // namespace
+
+void SetRepeatClockForTests(double (*now)()) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    Repeats& r = repeats();
+    r.now = now ? now : SteadySeconds;
+    r.seen.clear();
+    r.windowStart = -1.0;
+}
+
+void Write(Level level, std::string_view message) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    Repeats& r = repeats();
+    const double now = r.now();
+    if (r.windowStart < 0.0 || now - r.windowStart >= kRepeatWindowSeconds || r.seen.size() >= kTrackedLines)
+        EndWindow(s, r, now);
+    auto [it, added] = r.seen.try_emplace(std::string(message), level, 0);
+    if (++it->second.second <= kRepeatBurst) Emit(s, level, message);
     for (Capture* c : s.captures) {
         std::lock_guard clock(c->mutex_);
         c->lines_.push_back({level, std::string(message)});

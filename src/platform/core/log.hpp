@@ -32,6 +32,10 @@ void Error(fmt::format_string<Args...> f, Args&&... args) {
 
 // Adds a log file (appended) beside stderr. Safe to call again to move the file.
 bool OpenLogFile(const std::string& path);
+// A line repeated more than a few times within a few seconds reaches stderr and the file only
+// those few times, then as one line with the count when the seconds are over. For tests: the
+// clock those seconds are read from (null: the steady clock).
+void SetRepeatClockForTests(double (*now)());
 // Turns the stderr output off or on (tests keep it quiet; lines still reach captures).
 void SetConsoleOutput(bool enabled);
 
