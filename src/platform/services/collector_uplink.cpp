@@ -58,6 +58,7 @@ CollectorUplink::CollectorUplink(UplinkOptions options, std::shared_ptr<HttpClie
     fs::create_directories(options_.outboxFolder, ec);
     journalPath_ = (fs::path(options_.outboxFolder) / "pending.jsonl").string();
     ScanOutbox();
+    TrimOutbox();
     OpenJournal();
     journalCount_ = ReadJsonLines(journalPath_).size();
 }
@@ -73,6 +74,30 @@ void CollectorUplink::ScanOutbox() {
     }
     std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.seq < b.seq; });
     if (!batches_.empty()) nextSeq_ = batches_.back().seq + 1;
+}
+
+void CollectorUplink::TrimOutbox() {
+    // A collector that never answers must not let the outbox fill the disk: beyond the limits the
+    // oldest batches go (never the one being uploaded).
+    std::error_code ec;
+    uintmax_t bytes = 0;
+    for (const Batch& b : batches_) {
+        const uintmax_t size = fs::file_size(b.file, ec);
+        if (!ec) bytes += size;
+    }
+    const size_t first = inFlight_ ? 1 : 0;
+    size_t dropped = 0;
+    while (batches_.size() > first && (batches_.size() > kMaxOutboxBatches || bytes > kMaxOutboxBytes)) {
+        const uintmax_t size = fs::file_size(batches_[first].file, ec);
+        if (!ec) bytes -= std::min(bytes, size);
+        fs::remove(batches_[first].file, ec);
+        batches_.erase(batches_.begin() + static_cast<std::ptrdiff_t>(first));
+        ++dropped;
+    }
+    if (dropped)
+        log::Warn(
+            "events: the outbox is full ({} batches, {} bytes at most); the {} oldest batches were dropped",
+            kMaxOutboxBatches, kMaxOutboxBytes, dropped);
 }
 
 void CollectorUplink::OpenJournal() {
@@ -101,6 +126,7 @@ void CollectorUplink::SealJournal() {
     OpenJournal();
     journalCount_ = 0;
     batches_.push_back(std::move(b));
+    TrimOutbox();
 }
 
 void CollectorUplink::Pump(double nowSeconds) {

@@ -37,6 +37,9 @@ struct UplinkOptions {
 
 class CollectorUplink : public std::enable_shared_from_this<CollectorUplink> {
 public:
+    // What the outbox holds at most; beyond it the oldest batches are dropped, with one line.
+    static constexpr size_t kMaxOutboxBatches = 200;
+    static constexpr uintmax_t kMaxOutboxBytes = 16u * 1024 * 1024;
     static std::shared_ptr<CollectorUplink> Create(UplinkOptions options, std::shared_ptr<HttpClient> http);
     CollectorUplink(const CollectorUplink&) = delete;
     CollectorUplink& operator=(const CollectorUplink&) = delete;
@@ -59,6 +62,7 @@ private:
     };
 
     void ScanOutbox();
+    void TrimOutbox();
     void OpenJournal();
     void SealJournal();
     void StartUpload(double now);

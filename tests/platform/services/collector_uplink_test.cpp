@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "platform/core/log.hpp"
@@ -205,4 +206,29 @@ TEST_F(UplinkFixture, ARefusedBatchIsSetAsideAndTheOnesBehindItStillGo) {
         EXPECT_EQ(engine::services::ReadJsonLines(e.path().string()).size(), 2u);
     }
     EXPECT_EQ(rejected, 1u);
+}
+
+TEST_F(UplinkFixture, TheOutboxIsBoundedTheOldestBatchesGoWithOneLine) {
+    collector.server.Stop();
+    const size_t limit = CollectorUplink::kMaxOutboxBatches;
+    {
+        auto first = MakeUplink(/*batchSize=*/1);
+        engine::log::Capture capture;
+        Enqueue(*first, 0, static_cast<int>(limit) + 5);  // every record seals a batch of its own
+        EXPECT_EQ(first->waitingBatchCount(), limit);
+        EXPECT_EQ(FilesOnDisk(), limit);
+        EXPECT_EQ(RecordsOnDisk(), Range(5, static_cast<int>(limit) + 5)) << "the newest stay, in order";
+        EXPECT_EQ(capture.Matching("the outbox is full").size(), 5u);
+    }
+    // Batches beyond the limit left by another run (an older version, a copied folder) are
+    // trimmed at start, in one line.
+    for (int n = 0; n < 50; ++n)
+        std::ofstream(fs::path(folder / "outbox") / fmt::format("batch-000000000000-old{}.jsonl", n))
+            << R"({"n": -1})"
+            << "\n";
+    engine::log::Capture capture;
+    auto second = MakeUplink(/*batchSize=*/1);
+    EXPECT_EQ(second->waitingBatchCount(), limit);
+    EXPECT_EQ(capture.Matching("the 50 oldest batches were dropped").size(), 1u);
+    EXPECT_EQ(RecordsOnDisk(), Range(5, static_cast<int>(limit) + 5));
 }
