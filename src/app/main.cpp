@@ -12,14 +12,18 @@ int main(int argc, char** argv) {
     CLI::App cli{"Ramblewick: a train brings a crew of builders; they build a station, block by block."};
     cli.set_version_flag("--version", std::string("ramblewick ") + RAMBLEWICK_VERSION);
     cli.add_flag("--headless", options.headless, "Run without a window, with a fixed frame time");
+    // Bounded, so a number beyond the range is refused rather than read as "for ever".
     cli.add_option("--frames", options.frames, "Stop after this many frames (headless default: 600)")
+        ->check(CLI::Range(int64_t{0}, int64_t{1'000'000'000'000}));
+    cli.add_option("--seed", options.seed, "Seed of the game's random numbers")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the game's random numbers");
     cli.add_option("--data-dir", options.dataDir,
                    "Folder for the saved game and the log (default: XDG data home)");
     cli.add_option("--content-dir", options.contentDir, "Folder of the authored content");
+    // The saved record keeps times as signed 32-bit Unix seconds: a start outside them is refused.
     cli.add_option("--start-time", options.startUnixSeconds,
-                   "Headless only: the wall clock's start, in Unix seconds (default: now)");
+                   "Headless only: the wall clock's start, in Unix seconds 0 to 2147483647 (default: now)")
+        ->check(CLI::Range(int64_t{0}, int64_t{2147483647}));
     cli.add_option("--scene", options.scene, "Base scene to start (default: GameWithLoad)");
     cli.add_option("--screenshot", options.screenshotPath,
                    "Run the frames (--frames, default 1) in an offscreen window and write this PNG")

@@ -124,6 +124,12 @@ bool ShowStationPreview(engine::World& world, int index) {
                            kPreviewScene);
         return false;
     }
+    if (index < 0 || index >= manager->StationLength()) {
+        // Authoring asks for one station: showing another one instead would mislead.
+        engine::log::Error("--preview-station {}: there are {} stations, 0 to {}", index,
+                           manager->StationLength(), manager->StationLength() - 1);
+        return false;
+    }
     auto& framing = camera->sceneObject().AddComponent<StationPreviewCamera>();
     manager->frameStation = [&framing](Systems::Station& s) {
         framing.target = &s;

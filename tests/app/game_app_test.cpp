@@ -111,3 +111,38 @@ TEST(HeadlessRun, HelpAndVersion) {
     const GameRun bad = RunGame("--frames banana");
     EXPECT_NE(bad.exitCode, 0);
 }
+
+TEST(HeadlessRun, ArgumentsOutOfRangeAreRefusedWithAClearMessage) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--headless --frames 1 --start-time -5", "--start-time"},
+        {"--headless --frames 1 --start-time 2147483648", "--start-time"},
+        {"--headless --frames 1 --start-time 99999999999999999999", "--start-time"},
+        {"--headless --frames 99999999999999999999", "--frames"},
+        {"--headless --frames 1 --seed -1", "--seed"},
+        {"--preview-station -3 --screenshot x.png", "--preview-station"},
+    };
+    for (const Case& c : cases) {
+        const GameRun r = RunGame(c.args + " --data-dir " + FreshDir("args"));
+        EXPECT_NE(r.exitCode, 0) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_EQ(r.output.find("LOADTEST"), std::string::npos)
+            << "refused before the game starts: " << c.args;
+    }
+}
+
+TEST(HeadlessRun, AStationBeyondTheCatalogueAndAFailedScreenshotExitWithAFailure) {
+    const std::string data = FreshDir("screenshot");
+    const GameRun beyond = RunGame("--preview-station 15 --screenshot " + data + "/p.png --data-dir " + data);
+    EXPECT_NE(beyond.exitCode, 0) << beyond.output;
+    EXPECT_NE(beyond.output.find("there are 15 stations, 0 to 14"), std::string::npos) << beyond.output;
+    EXPECT_FALSE(fs::exists(data + "/p.png"));
+
+    const GameRun unwritable =
+        RunGame("--frames 1 --screenshot " + data + "/no/such/folder/shot.png --data-dir " + data);
+    EXPECT_NE(unwritable.exitCode, 0) << unwritable.output;
+    EXPECT_NE(unwritable.output.find("shot.png"), std::string::npos) << "the message names the file";
+}

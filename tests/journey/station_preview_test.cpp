@@ -25,16 +25,28 @@ engine::World::Options RepoContent() {
     return o;
 }
 
-TEST(StationPreview, ShowsTheClampedStationCompleteAndFramesIt) {
+TEST(StationPreview, AStationBeyondTheCatalogueIsRefusedNotClamped) {
+    engine::log::SetConsoleOutput(false);
+    for (int index : {15, 99, -1}) {
+        engine::World world(RepoContent());
+        RegisterGameComponents(world.services().components());
+        engine::log::Capture capture;
+        EXPECT_FALSE(ShowStationPreview(world, index)) << index;
+        EXPECT_EQ(capture.Matching("there are 15 stations, 0 to 14").size(), 1u) << index;
+    }
+    Systems::StationManager::asyncLoadEnd = true;
+}
+
+TEST(StationPreview, ShowsTheStationCompleteAndFramesIt) {
     engine::log::SetConsoleOutput(false);
     engine::World world(RepoContent());
     RegisterGameComponents(world.services().components());
-    ASSERT_TRUE(ShowStationPreview(world, 99));
+    ASSERT_TRUE(ShowStationPreview(world, 14));
     world.Frame(1.0 / 60);
     auto* manager = world.Find("Stations")->GetComponent<Systems::StationManager>();
     ASSERT_TRUE(manager->current);
     const Systems::Station& station = *manager->current;
-    EXPECT_EQ(station.sceneObject().name(), "Desert05") << "an index past the end shows the last station";
+    EXPECT_EQ(station.sceneObject().name(), "Desert05") << "the last station";
     for (const auto& u : station.units) ASSERT_TRUE(u->sceneObject().activeInHierarchy());
 
     // The camera stands on the track side, above, and sees the whole station.
