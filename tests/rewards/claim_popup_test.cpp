@@ -40,7 +40,7 @@ protected:
                            &o);
         ad = &AddButton("AdClaimButton", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, -200}, {220, 90}},
                         &o);
-        amount = &Add("Amount", {}, &o).AddComponent<engine::ui::Text>();
+        amount = &Add("Amount", {}, &o).template AddComponent<engine::ui::Text>();
         popup = &o.AddComponent<Recording<Popup>>();
         popup->claimButton.Reset(claim);
         popup->adClaimButton.Reset(ad);
