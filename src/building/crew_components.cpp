@@ -2,14 +2,14 @@
 
 #include "building/bar.hpp"
 #include "building/crew_showcase.hpp"
+#include "building/crew_train.hpp"
 #include "building/effect_burst.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
+#include "building/station_source.hpp"
 #include "building/worker.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
-#include "journey/station_manager.hpp"
-#include "journey/train.hpp"
 #include "platform/content/component_registry.hpp"
 
 namespace Tollerby {

@@ -5,6 +5,6 @@ class ComponentRegistry;
 
 namespace Tollerby {
 // The crew's components content files may name (walking units, workers, their manager, the
-// deposit, the tier looks, the bar and the train's anchor points), with their authored fields.
+// deposit, the tier looks, the bar and the crew showcase), with their authored fields.
 void RegisterCrewComponents(engine::ComponentRegistry& registry);
 }  // namespace Tollerby

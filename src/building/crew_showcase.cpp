@@ -4,22 +4,22 @@
 #include <cmath>
 #include <memory>
 
+#include "building/crew_train.hpp"
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
+#include "building/station_source.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
-#include "journey/station_manager.hpp"
-#include "journey/train.hpp"
 #include "platform/core/log.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace Tollerby::BuildHelper {
 
 void CrewShowcase::Start() {
-    Systems::StationManager* s = stations.get();
+    Systems::IStationSource* s = stations.get();
     Systems::WorkerManager* w = workers.get();
-    Systems::Train* t = train.get();
+    Systems::ICrewTrain* t = train.get();
     Systems::PackageSpawner* deposit = w ? w->packages.get() : nullptr;
     if (!s || !w || !t || !deposit || !Game::Instance) {
         engine::log::Error("CrewShowcase '{}': needs stations, workers with a deposit, a train and a Game",
@@ -36,11 +36,11 @@ void CrewShowcase::Start() {
     // run and save), and the HUD sees a loaded game.
     Game::Instance->StopAllSequences();
     Game::IsFullyLoading = true;
-    Game::Instance->stations = stations;
+    Game::Instance->UseStations(*s);
     Game::Instance->workers = workers;
     s->Spawn(stationIndex);
     s->SpawnAsyncEnd();
-    Systems::Station* site = s->current.get();
+    Systems::Station* site = s->CurrentStation();
     if (!site) return;  // the station manager said why
 
     deposit->AttachTrain(*t);

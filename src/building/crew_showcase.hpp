@@ -13,8 +13,8 @@
 #include "platform/core/ref.hpp"
 
 namespace Tollerby::Systems {
-class StationManager;
-class Train;
+class ICrewTrain;
+class IStationSource;
 class WorkerManager;
 }  // namespace Tollerby::Systems
 
@@ -23,9 +23,9 @@ namespace Tollerby::BuildHelper {
 class CrewShowcase : public engine::Component, public Systems::IBuildCycle {
 public:
     // ---- authored ----------------------------------------------------------------------------
-    engine::Ref<Systems::StationManager> stations;
+    engine::Ref<Systems::IStationSource> stations;
     engine::Ref<Systems::WorkerManager> workers;
-    engine::Ref<Systems::Train> train;
+    engine::Ref<Systems::ICrewTrain> train;
     int32_t stationIndex = 0;
     int32_t crewSize = 8;
     int32_t tier = 0;

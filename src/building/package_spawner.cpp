@@ -4,9 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "building/crew_links.hpp"
+#include "building/crew_train.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
-#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -39,14 +39,13 @@ void PackageSpawner::LoadUpgrades() {
     Refresh();
 }
 
-void PackageSpawner::AttachTrain(Train& newTrain) {
+void PackageSpawner::AttachTrain(ICrewTrain& newTrain) {
     for (auto& p : packages)
         if (p) world().Destroy(p.get());
     packages.clear();
     Count = 0;
     train.Reset(&newTrain);
-    packageRoot = newTrain.deposit;
-    if (!packageRoot) packageRoot.Reset(&newTrain.sceneObject());
+    packageRoot.Reset(&newTrain.Deposit());
     LoadUpgrades();
 }
 

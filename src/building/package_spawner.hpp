@@ -15,7 +15,7 @@
 
 namespace Tollerby::Systems {
 
-class Train;
+class ICrewTrain;
 
 class PackageSpawner : public engine::Component {
 public:
@@ -44,7 +44,7 @@ public:
     int32_t Count = 0;
     double lastSpawnTime = 0.0;
     // The train the deposit stands on.
-    engine::Ref<Train> train;
+    engine::Ref<ICrewTrain> train;
 
     // capacity x packageUnitCount + 10.
     int32_t Cap() const;
@@ -53,7 +53,7 @@ public:
     // Applies the saved package level, clips the stock to the new cap and updates at once.
     void LoadUpgrades();
     // Empties the deposit and moves it onto `newTrain`.
-    void AttachTrain(Train& newTrain);
+    void AttachTrain(ICrewTrain& newTrain);
 
     // The corner of package number n: corners (-1,0,1), (1,0,1), (1,0,-1), (-1,0,-1) in turn,
     // a layer higher every four.

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "journey/station_manager.hpp"
+#include "building/station_source.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -114,7 +114,7 @@ void Station::SetBlocksRootVisible(bool visible) {
 }
 
 engine::Sequence Station::InitProcess() {
-    const bool background = !StationManager::asyncLoadEnd;
+    const bool background = !IStationSource::registerAtOnce;
     engine::SceneObject& root = sceneObject();
 
     std::vector<engine::MeshRenderer*> found;

@@ -4,11 +4,11 @@
 
 #include "building/build_unit.hpp"
 #include "building/crew_links.hpp"
+#include "building/crew_train.hpp"
 #include "building/station.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "economy/upgrade_manager.hpp"
-#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -22,21 +22,21 @@ WorkerManager* Worker::Manager() const {
     return GameWorkers();
 }
 
-Train* Worker::CrewTrain() const {
+ICrewTrain* Worker::CrewTrain() const {
     const WorkerManager* m = Manager();
     return m ? m->train() : nullptr;
 }
 
 glm::vec3 Worker::WaypointFrom(const glm::vec3& pos) const {
-    Train* t = CrewTrain();
+    ICrewTrain* t = CrewTrain();
     return t ? t->GetWaypointPositionFrom(pos) : transform().position();
 }
 
 bool Worker::NearToTrain() const {
-    const Train* t = CrewTrain();
+    const ICrewTrain* t = CrewTrain();
     if (!t) return false;
     const glm::vec3 p = transform().position();
-    glm::vec3 home = t->PointOf(t->workerHome);
+    glm::vec3 home = t->WorkerHome().transform().position();
     home.y = p.y;
     const glm::vec3 d = home - p;
     return d.x * d.x + d.y * d.y + d.z * d.z < kNearEnough * kNearEnough;
@@ -159,9 +159,8 @@ engine::Sequence Worker::BuildJob(engine::Ref<BuildUnit> unit, glm::vec3 place, 
                       WalkTarget::At(WaypointFrom(transform().position())));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
-        if (Train* t = CrewTrain()) {
-            Walk walk(*this, WalkSurface::Of(site.get()),
-                      WalkTarget::Following(t->ObjectOf(t->depositStand)));
+        if (ICrewTrain* t = CrewTrain()) {
+            Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->DepositStand()));
             while (walk.Advance()) co_await engine::NextFrame{};
         }
         if (WorkerManager* m = Manager()) {
@@ -251,8 +250,8 @@ engine::Sequence Worker::Boarding(bool hideOnArrival, engine::Ref<Station> site)
         Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::At(WaypointFrom(transform().position())));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
-    if (Train* t = CrewTrain()) {
-        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->ObjectOf(t->workerHome)));
+    if (ICrewTrain* t = CrewTrain()) {
+        Walk walk(*this, WalkSurface::Of(site.get()), WalkTarget::Following(t->WorkerHome()));
         while (walk.Advance()) co_await engine::NextFrame{};
     }
     Working = false;

@@ -27,8 +27,8 @@
 namespace Tollerby::Systems {
 
 class BuildUnit;
+class ICrewTrain;
 class Station;
-class Train;
 class WorkerManager;
 class WorkerTierManager;
 
@@ -95,7 +95,7 @@ public:
     void UpdateOuter();
 
     WorkerManager* Manager() const;
-    Train* CrewTrain() const;
+    ICrewTrain* CrewTrain() const;
     // The distance to the train's workerHome, at the worker's own height, is below 1.1.
     bool NearToTrain() const;
 

@@ -6,6 +6,7 @@
 
 #include "building/block_income.hpp"
 #include "building/build_unit.hpp"
+#include "building/crew_train.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/station.hpp"
@@ -16,8 +17,6 @@
 #include "economy/upgrade_manager.hpp"
 #include "game/game.hpp"
 #include "game/manager_registration.hpp"
-#include "journey/station_manager.hpp"
-#include "journey/train.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -47,11 +46,10 @@ WorkerManager* GameWorkers() {
 
 Station* WorkerManager::station() const {
     if (!Game::Instance) return nullptr;
-    const StationManager* stations = Game::Instance->stations.get();
-    return stations ? stations->current.get() : nullptr;
+    return Game::Instance->station();
 }
 
-Train* WorkerManager::train() const {
+ICrewTrain* WorkerManager::train() const {
     const PackageSpawner* deposit = packages.get();
     return deposit ? deposit->train.get() : nullptr;
 }
@@ -125,10 +123,11 @@ Worker* WorkerManager::CreateWorker(const engine::TemplateRef& tmpl, const glm::
 void WorkerManager::SpawnAsNeeded() {
     const size_t wanted = static_cast<size_t>(std::max(curTierWorkerCount + prevTierWorkerCount, 0));
     if (workers.size() >= wanted) return;
-    Train* t = train();
+    ICrewTrain* t = train();
     if (!t) return;  // the crew waits on a train that is not there yet
     while (workers.size() < wanted) {
-        Worker* worker = CreateWorker(workerTemplate, t->PointOf(t->workerHome), "workerTemplate");
+        Worker* worker =
+            CreateWorker(workerTemplate, t->WorkerHome().transform().position(), "workerTemplate");
         if (!worker) return;
         worker->speed = speed_;
         worker->SetRankTierForPreview(currentTier);
@@ -290,7 +289,7 @@ void WorkerManager::SkipCleans() {
 
 void WorkerManager::SpawnSingleUseWorker(int32_t count) {
     Station* site = station();
-    Train* t = train();
+    ICrewTrain* t = train();
     if (!site || !t || !singleUseWorkerTemplate) {
         engine::log::Warn("WorkerManager: no {} for a single-use worker", !site ? "station"
                                                                           : !t  ? "train"
@@ -300,8 +299,8 @@ void WorkerManager::SpawnSingleUseWorker(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         BuildUnit* unit = nullptr;
         if (!site->TryGetUnreadyUnit(unit)) continue;
-        Worker* worker =
-            CreateWorker(singleUseWorkerTemplate, t->PointOf(t->deposit), "singleUseWorkerTemplate");
+        Worker* worker = CreateWorker(singleUseWorkerTemplate, t->Deposit().transform().position(),
+                                      "singleUseWorkerTemplate");
         if (!worker) {
             // The block is taken and nobody can carry it (the template was reported): complete it
             // where it stands, so the station can still be finished.

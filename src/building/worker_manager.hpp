@@ -28,10 +28,10 @@
 namespace Tollerby::Systems {
 
 class BuildUnit;
+class ICrewTrain;
 class PackageSpawner;
 class SingleUseWorker;
 class Station;
-class Train;
 class Worker;
 class WorkerTierManager;
 
@@ -79,7 +79,7 @@ public:
     // The current station (Game.stations.current), or null.
     Station* station() const;
     // The current train: the one the deposit stands on; null before a train is attached.
-    Train* train() const;
+    ICrewTrain* train() const;
 
     // ---- operations --------------------------------------------------------------------------
     // Starts the build loop of the current station.

@@ -203,6 +203,15 @@ Systems::Train* Game::train() const {
     return trains->current.get();
 }
 
+Systems::Station* Game::station() const {
+    const Systems::StationManager* s = stations.get();
+    return s ? s->current.get() : nullptr;
+}
+
+void Game::UseStations(Systems::IStationSource& source) {
+    stations.Reset(dynamic_cast<Systems::StationManager*>(&source));
+}
+
 void Game::PayOfflineEarnings() {
     SaveState& s = SaveState::Instance();
     int32_t seconds = 0;

@@ -40,6 +40,7 @@ class Text;
 namespace Tollerby {
 
 namespace Systems {
+class IStationSource;
 class Station;
 class StationManager;
 class Train;
@@ -128,6 +129,11 @@ public:
     static int32_t StationCount();
     // The current train, once start-up is through; null before.
     Systems::Train* train() const;
+    // The station the catalogue holds as current; null without a catalogue or a station.
+    Systems::Station* station() const;
+    // A developer scene's director makes its own catalogue the game's (null when `source` is no
+    // StationManager).
+    void UseStations(Systems::IStationSource& source);
 
     // How many managers have written themselves in so far.
     int registeredCount() const { return registeredCount_; }

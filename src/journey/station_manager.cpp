@@ -17,7 +17,9 @@
 
 namespace Tollerby::Systems {
 
-bool StationManager::asyncLoadEnd = true;
+Station* StationManager::CurrentStation() const {
+    return current.get();
+}
 
 bool IsStationTemplate(const engine::Template& tmpl) {
     const engine::Json& root = tmpl.json();

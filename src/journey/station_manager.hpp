@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.hpp"
+#include "building/station_source.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -26,15 +26,14 @@ namespace Tollerby::Systems {
 
 class Station;
 
-class StationManager : public engine::Component {
+class StationManager : public IStationSource {
 public:
     static constexpr const char* kTemplateFolder = "Prefab/stations/";
 
     // False while a background load is in progress; true before a load at once and once a
-    // background load has delivered its station. A station reads it while it is created: true
-    // registers every block at once, false spreads the work over frames. No load has been made
-    // when the game starts, so it starts true.
-    static bool asyncLoadEnd;
+    // background load has delivered its station. It is the flag a station reads while it is
+    // created (IStationSource::registerAtOnce), so the station needs nothing of this class.
+    static inline bool& asyncLoadEnd = IStationSource::registerAtOnce;
 
     // ---- authored ----------------------------------------------------------------------------
     std::vector<std::string> StationTemplateNames;
@@ -60,14 +59,15 @@ public:
     // Any index mapped into 0 ... StationLength - 1 by clamping (0 when there are no stations).
     int ClampIndex(int level) const;
 
+    Station* CurrentStation() const override;
     // Loads station `level` now; it is registered (LoadEnd) on return.
-    void Spawn(int level);
+    void Spawn(int level) override;
     // Starts loading station `level` in the background; LoadEnd turns true once it registered.
     void SpawnAsync(int level);
     // The loaded station exists and has registered its blocks.
     bool LoadEnd() const;
     // The loaded station replaces the current one.
-    void SpawnAsyncEnd();
+    void SpawnAsyncEnd() override;
     // Developer tool: shows station `level` complete, as the current station, framed.
     void SpawnDebug(int level);
 

@@ -11,8 +11,8 @@
 #include <glm/vec3.hpp>
 #include <string>
 
+#include "building/crew_train.hpp"
 #include "journey/speed_curves.hpp"
-#include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
@@ -27,7 +27,7 @@ class ChunkRecycler;
 
 namespace Tollerby::Systems {
 
-class Train : public engine::Component {
+class Train : public ICrewTrain {
 public:
     // ---- authored ----------------------------------------------------------------------------
     // Plays runClip and transformClip on the train's model.
@@ -84,12 +84,18 @@ public:
     // A random approach point on the side of the train where `pos` lies: the right segment when
     // the deposit stand's z is smaller than pos.z, the left one otherwise, at a uniformly random
     // fraction along it.
-    glm::vec3 GetWaypointPositionFrom(const glm::vec3& pos);
+    glm::vec3 GetWaypointPositionFrom(const glm::vec3& pos) override;
 
     // World position of an anchor; the train's own position when the anchor is not authored.
     glm::vec3 PointOf(const engine::Ref<engine::SceneObject>& anchor) const;
     // The anchor's object, or the train's own when it is not authored.
     engine::SceneObject& ObjectOf(const engine::Ref<engine::SceneObject>& anchor) const;
+
+    // The crew's anchors, each through ObjectOf.
+    engine::SceneObject& WorkerHome() const override { return ObjectOf(workerHome); }
+    engine::SceneObject& DepositStand() const override { return ObjectOf(depositStand); }
+    engine::SceneObject& Deposit() const override { return ObjectOf(deposit); }
+    glm::vec3 PackageIndicatorPoint() const override { return PointOf(packageIndicatorWorldPivot); }
 
     // The curves' authored values (after Awake replaced any invalid one).
     SpeedCurve Curve() const { return {brakeTime, fullSpeed, brakeLogBase, brakeLogX}; }

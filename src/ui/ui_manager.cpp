@@ -5,6 +5,7 @@
 #include <glm/common.hpp>
 
 #include "audio/audio_clip_library.hpp"
+#include "building/crew_train.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -286,14 +287,14 @@ void UiManager::SetPackageStatus(int32_t current, int32_t max) {
 void UiManager::PlacePackageIndicator() {
     const Game* game = Game::Instance;
     const Systems::WorkerManager* workers = game ? game->workers.get() : nullptr;
-    const Systems::Train* train = workers ? workers->train() : nullptr;
+    const Systems::ICrewTrain* train = workers ? workers->train() : nullptr;
     Ui::PackageStatus* status = packageStatus.get();
     engine::ui::RectTransform* root = canvas.get();
     const engine::Camera* camera = engine::Camera::main(world());
     if (!train || !status || !root || !camera || !status->sceneObject().activeInHierarchy()) return;
     auto* indicator = status->sceneObject().GetComponent<engine::ui::RectTransform>();
     if (!indicator) return;
-    const glm::vec3 v = camera->WorldToViewportPoint(train->PointOf(train->packageIndicatorWorldPivot));
+    const glm::vec3 v = camera->WorldToViewportPoint(train->PackageIndicatorPoint());
     const glm::vec2 at = IndicatorPosition(v, root->rect().size(), indicator->rect().size());
     if (indicator->anchoredPosition() != at) indicator->SetAnchoredPosition(at);
 }
