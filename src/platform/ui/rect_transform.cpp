@@ -64,14 +64,26 @@ void RectTransform::Place(const Rect& parent) {
 }
 
 void RectTransform::UpdateLayout() {
-    if (!parentRectTransform() && !sceneObject().parent()) {
-        // Roots without a canvas keep their own position; a Canvas places its root itself.
-    } else if (parentRectTransform()) {
-        Place(parentRect());
+    if (const RectTransform* p = parentRectTransform()) {
+        const Rect parent = p->rect();
+        LayoutTree(parent);
+        return;
     }
+    // Roots keep their own position (a Canvas places its root itself); only the children move.
+    LayoutChildren(rect());
+}
+
+// Each level's rectangle is handed down rather than asked for again: rect() walks up to the root,
+// which made laying out a deep tree cost its size times its depth.
+void RectTransform::LayoutTree(const Rect& parent) {
+    Place(parent);
+    LayoutChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
+}
+
+void RectTransform::LayoutChildren(const Rect& own) {
     const SceneObject& o = sceneObject();
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->UpdateLayout();
+        if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->LayoutTree(own);
 }
 
 void RectTransform::Changed(bool) {

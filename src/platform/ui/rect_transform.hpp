@@ -76,6 +76,9 @@ private:
     friend class Canvas;
     void Changed(bool sizeMayChange);
     void Place(const Rect& parent);
+    // Places this object in its parent's rectangle, then its descendants.
+    void LayoutTree(const Rect& parent);
+    void LayoutChildren(const Rect& own);
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};

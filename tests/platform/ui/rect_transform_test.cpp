@@ -121,6 +121,26 @@ TEST_F(UiFixture, ChildrenFollowAStretchedParentWhenTheScreenChanges) {
     EXPECT_NEAR(corner().y, 1180, 1e-3);
 }
 
+TEST_F(UiFixture, AGrandchildLaysOutInItsParentNotItsGrandparent) {
+    // A layout pass hands each level's rectangle to its children; a resized outer panel must
+    // reach the badge through the inner panel's rectangle.
+    SceneObject& outer = Add("Outer", kFull);
+    outer.GetComponent<RectTransform>()->SetOffsetMin({100, 100});
+    outer.GetComponent<RectTransform>()->SetOffsetMax({-100, -100});
+    SceneObject& inner = Add("Inner", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, &outer);
+    SceneObject& badge = Add("Badge", {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {40, 40}}, &inner);
+    const auto corner = [&] { return badge.GetComponent<RectTransform>()->GetWorldCorners()[1]; };
+    EXPECT_NEAR(corner().x, 640, 1e-3);
+    EXPECT_NEAR(corner().y, 620, 1e-3);
+    outer.GetComponent<RectTransform>()->SetOffsetMin({300, 100});
+    EXPECT_NEAR(corner().x, 740, 1e-3);
+    EXPECT_NEAR(corner().y, 620, 1e-3);
+    screen().SetSize(1000, 800);
+    world.Frame(1.0 / 60);
+    EXPECT_NEAR(corner().x, 300 + 0.5f * 600, 1e-3);
+    EXPECT_NEAR(corner().y, 700, 1e-3);
+}
+
 TEST_F(UiFixture, ScalerScalesWithTheScreenAndReportsThePixelSize) {
     auto& scaler = canvasObject->AddComponent<CanvasScaler>();
     scaler.referenceResolution = {1280, 720};
