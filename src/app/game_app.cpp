@@ -18,6 +18,7 @@
 #include "platform/notify/file_notification_service.hpp"
 #include "platform/services/desktop_services.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "platform/window/error_dialog.hpp"
 #include "platform/window/sdl_controller_haptics.hpp"
 #include "platform/window/windowed_run.hpp"
 
@@ -49,7 +50,20 @@ private:
 }  // namespace
 
 int RunGame(const AppOptions& options) {
-    const engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
+    engine::DataFolder folder = engine::ResolveDataFolder(options.dataDir);
+    // Held until the game has made its last save (it outlives the world below).
+    const engine::DataFolderLock::Attempt claim = engine::ClaimDataFolder(folder);
+    if (claim.inUse) {
+        const std::string message = fmt::format(
+            "the data folder {} is in use: {}. Close that game first, or give this one a "
+            "folder of its own with --data-dir.",
+            folder.path, claim.problem);
+        engine::log::Error("{}", message);
+        if (!options.headless && options.screenshotPath.empty())
+            engine::ShowErrorDialog("Ramblewick is already running",
+                                    "Ramblewick is already running: " + message);
+        return 1;
+    }
     engine::World::Options worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.contentDir = options.contentDir;

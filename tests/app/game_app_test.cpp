@@ -1,13 +1,19 @@
 // Runs the real executable headless, as a player's machine or CI would.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "platform/app/data_folder_lock.hpp"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +46,11 @@ std::string FreshDir(const std::string& name) {
     const fs::path dir = fs::temp_directory_path() / ("ramblewick-run-" + std::to_string(getpid())) / name;
     fs::remove_all(dir);
     return dir.string();
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 size_t Count(const std::string& text, const std::string& needle) {
@@ -98,6 +109,62 @@ TEST(HeadlessRun, AnUnwritableDataFolderIsReportedOnceAndTheGameGoesOn) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Count(r.output, "is not writable"), 1u) << r.output;
     EXPECT_NE(r.output.find(blocker + "/data"), std::string::npos) << "the message names the folder";
+}
+
+// The test holds the folder's lock as a running game would: the second game stops before it
+// opens, writes or logs anything there.
+TEST(HeadlessRun, ASecondGameOnTheSameDataFolderStopsWithAClearMessage) {
+    const std::string data = FreshDir("second");
+    ASSERT_EQ(RunGame("--headless --no-draw --frames 60 --data-dir " + data).exitCode, 0);
+    const std::string store = data + "/preferences.sqlite3";
+    const std::string log = data + "/ramblewick.log";
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(store, then);
+    const std::string storeBefore = Bytes(store), logBefore = Bytes(log);
+
+    {
+        auto running = engine::DataFolderLock::Acquire(data);
+        ASSERT_TRUE(running.lock) << running.problem;
+        const GameRun second = RunGame("--headless --frames 60 --data-dir " + data);
+        EXPECT_EQ(second.exitCode, 1) << second.output;
+        EXPECT_EQ(Count(second.output, "is in use"), 1u) << second.output;
+        EXPECT_NE(second.output.find(data), std::string::npos) << "names the folder: " << second.output;
+        EXPECT_NE(second.output.find("pid " + std::to_string(getpid())), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("--data-dir"), std::string::npos)
+            << "says what to do: " << second.output;
+        EXPECT_EQ(second.output.find("LOADTEST"), std::string::npos) << "the game never starts";
+        EXPECT_EQ(Bytes(store), storeBefore);
+        EXPECT_EQ(fs::last_write_time(store), then);
+        EXPECT_EQ(Bytes(log), logBefore) << "the running game's log is its own";
+    }
+    EXPECT_EQ(RunGame("--headless --no-draw --frames 60 --data-dir " + data).exitCode, 0)
+        << "the folder is free once the first game has gone";
+}
+
+TEST(HeadlessRun, AStoreOfAnotherProgramIsLeftAsItIsAndTheGameGoesOnInMemory) {
+    const std::string data = FreshDir("foreign");
+    fs::create_directories(data);
+    const std::string store = data + "/preferences.sqlite3";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                           "INSERT INTO notes (body) VALUES ('not a game');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(store, then);
+    const std::string before = Bytes(store);
+
+    // Long enough for the periodic save, which goes to memory.
+    const GameRun r = RunGame("--headless --no-draw --autoplay --frames 900 --data-dir " + data);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "left as it is"), 1u) << r.output;
+    EXPECT_EQ(Count(r.output, "progress will not be kept after this run"), 1u) << r.output;
+    EXPECT_NE(r.output.find("\"notes\""), std::string::npos) << "says what is in it: " << r.output;
+    EXPECT_EQ(Bytes(store), before);
+    EXPECT_EQ(fs::last_write_time(store), then);
 }
 
 TEST(HeadlessRun, HelpAndVersion) {

@@ -41,6 +41,16 @@ DataFolder ResolveDataFolder(const std::string& overrideDir) {
     return folder;
 }
 
+DataFolderLock::Attempt ClaimDataFolder(DataFolder& folder) {
+    if (!folder.writable) return {};
+    DataFolderLock::Attempt attempt = DataFolderLock::Acquire(folder.path);
+    if (!attempt.lock && !attempt.inUse) {
+        folder.writable = false;
+        folder.problem = attempt.problem;
+    }
+    return attempt;
+}
+
 std::shared_ptr<IPreferenceStore> OpenDataFolder(const DataFolder& folder) {
     if (!folder.writable) {
         log::Error("data folder {} is not writable ({}); progress will not be kept after this run",

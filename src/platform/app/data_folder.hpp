@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/data_folder_lock.hpp"
 #include "platform/storage/preference_store.hpp"
 
 namespace engine {
@@ -20,6 +21,11 @@ struct DataFolder {
 
 // Picks the folder, creates it and checks that it can be written.
 DataFolder ResolveDataFolder(const std::string& overrideDir);
+
+// Takes the folder's lock (see data_folder_lock.hpp) before anything in it is opened. Held by
+// another game: `inUse`, and the caller stops. A lock that cannot be made at all turns the
+// folder unwritable for this run, so nothing is saved where another game might be saving.
+DataFolderLock::Attempt ClaimDataFolder(DataFolder& folder);
 
 // Opens the log file and the preference store in the folder. An unwritable folder is reported
 // once, with its path, and the game goes on with an in-memory store.

@@ -1,7 +1,14 @@
+#include <fmt/format.h>
 #include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "platform/storage/store_form_check.hpp"
 
 namespace engine {
 
@@ -41,6 +48,11 @@ void BindKey(sqlite3_stmt* s, int index, const std::string& key) {
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path,
                                                                    std::string* error) {
+    // Checked before the read-write open below, whose first statements already write.
+    if (std::string why; !IsStoreOfOurForm(path, &why)) {
+        if (error) *error = why + "; it is left as it is";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     if (sqlite3_open_v2(path.c_str(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {

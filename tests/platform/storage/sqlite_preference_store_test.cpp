@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/storage/preference_store.hpp"
@@ -20,6 +24,27 @@ std::string TempDb(const std::string& name) {
     fs::remove(file.string() + "-shm");
     return file.string();
 }
+// Makes a database as another program (or another version of the game) would.
+void MakeDatabase(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const char* const kOurTables =
+    "CREATE TABLE text_values (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE int_values (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "INSERT INTO text_values VALUES ('Save', '{\"level\":40}');";
 }  // namespace
 
 TEST(SqlitePreferenceStore, ValuesSurviveReopening) {
@@ -100,4 +125,85 @@ TEST(SqlitePreferenceStore, AnUnopenablePathIsReportedNotThrown) {
     auto store = engine::SqlitePreferenceStore::Open("/proc/no-such-dir/prefs.sqlite3", &error);
     EXPECT_FALSE(store);
     EXPECT_FALSE(error.empty());
+}
+
+struct ForeignStore {
+    std::string name;
+    std::string sql;  // empty: `bytes` is written instead
+    std::string bytes;
+    std::string reason;  // part of the error
+};
+
+class SqlitePreferenceStoreOfAnotherForm : public ::testing::TestWithParam<ForeignStore> {};
+
+// Another program's database, or this game's of a later version, is refused before anything is
+// written: no table is added, no journal mode changed, not a byte nor the modification time.
+TEST_P(SqlitePreferenceStoreOfAnotherForm, IsRefusedAndLeftAsItIs) {
+    const ForeignStore& c = GetParam();
+    const std::string path = TempDb("foreign-" + c.name + ".sqlite3");
+    if (c.sql.empty()) {
+        std::ofstream(path, std::ios::binary) << c.bytes;
+    } else {
+        MakeDatabase(path, c.sql);
+    }
+    // Far enough back that any write would show.
+    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(3);
+    fs::last_write_time(path, then);
+    const std::string before = Bytes(path);
+
+    std::string error;
+    auto store = engine::SqlitePreferenceStore::Open(path, &error);
+    EXPECT_FALSE(store);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(fs::last_write_time(path), then);
+    EXPECT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0) << "nothing journalled";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SqlitePreferenceStoreOfAnotherForm,
+    ::testing::Values(
+        ForeignStore{
+            "OtherTables",
+            "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi');",
+            "", "it holds the table \"notes\""},
+        ForeignStore{"OurNamesOtherColumns",
+                     "CREATE TABLE text_values (key TEXT PRIMARY KEY, value BLOB, updated INTEGER);", "",
+                     "its table \"text_values\" has other columns"},
+        ForeignStore{"OurNamesWithoutThePrimaryKey",
+                     "CREATE TABLE int_values (key TEXT, value INTEGER NOT NULL);", "",
+                     "its table \"int_values\" has other columns"},
+        ForeignStore{"OurTablesAndAnotherOne", std::string(kOurTables) + "CREATE TABLE extra (x);", "",
+                     "it holds the table \"extra\""},
+        ForeignStore{"OurTablesAndAView", std::string(kOurTables) + "CREATE VIEW levels AS SELECT 1;", "",
+                     "it holds the view \"levels\""},
+        ForeignStore{"AnotherProgramsId", std::string(kOurTables) + "PRAGMA application_id = 1234;", "",
+                     "application id 1234"},
+        ForeignStore{"ALaterVersion", std::string(kOurTables) + "PRAGMA user_version = 2;", "",
+                     "later version of the game (store version 2)"},
+        ForeignStore{"AnotherProgramsInWalMode",
+                     "PRAGMA journal_mode = WAL; CREATE TABLE notes (id INTEGER PRIMARY KEY);", "",
+                     "it holds the table \"notes\""},
+        ForeignStore{"NotADatabase", "", std::string(3000, 'x'), "not a database"}),
+    [](const ::testing::TestParamInfo<ForeignStore>& param) { return param.param.name; });
+
+TEST(SqlitePreferenceStore, AStoreOfOurFormMadeElsewhereIsOpened) {
+    // Written by hand, in other letter case: still this game's tables.
+    const std::string path = TempDb("ours-by-hand.sqlite3");
+    MakeDatabase(path,
+                 "create table TEXT_VALUES (KEY text primary key, VALUE text not null);"
+                 "create table int_values (key text primary key, value integer not null);"
+                 "insert into text_values values ('Save', 'kept');");
+    std::string error;
+    auto store = engine::SqlitePreferenceStore::Open(path, &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->GetString("Save"), "kept");
+    EXPECT_TRUE(store->SetInt("SoundMute", 1));
+
+    const std::string empty = TempDb("empty-file.sqlite3");
+    std::ofstream(empty, std::ios::binary).flush();
+    auto fresh = engine::SqlitePreferenceStore::Open(empty, &error);
+    ASSERT_TRUE(fresh) << "an empty file is a new store: " << error;
+    EXPECT_TRUE(fresh->SetString("Save", "{}"));
 }
