@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "economy/idle_save_state.hpp"
 #include "economy/save_state.hpp"
+#include "economy/timed_income_boost.hpp"
 #include "economy/upgrade_manager.hpp"
 
 namespace Tollerby::Systems {
@@ -47,9 +47,7 @@ BlockIncomeInputs BlockIncome::Current() {
     // Dropping the fraction; a value outside the 32-bit range is held at its ends.
     in.v = std::isfinite(value) ? Hold32(static_cast<int64_t>(std::clamp(value, -2.0e9f, 2.0e9f))) : 0;
     in.level = save.level;
-    const int64_t boostLeft =
-        static_cast<int64_t>(save.rvBoostEndTime) - static_cast<int64_t>(IdleSaveState::UnixTimestampNow());
-    in.k = boostLeft > 0 ? 3 : 2;
+    in.k = TimedIncomeBoost::Running() ? 3 : 2;
     return in;
 }
 

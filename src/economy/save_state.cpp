@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "economy/local_dates.hpp"
+#include "economy/timed_income_boost.hpp"
 #include "economy/upgrade_manager.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
@@ -326,6 +327,7 @@ std::shared_ptr<SaveState> SaveState::Load() {
                                         : " and its text is kept under \"" + kept + "\"");
     }
     record->migrate();
+    TimedIncomeBoost::CheckLoaded(*record);
     SuccessLoad = true;
     return record;
 }

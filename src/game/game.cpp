@@ -26,6 +26,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/vip_system.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -221,7 +222,7 @@ void Game::PayOfflineEarnings() {
         UpgradeManager::GetValue(UpgradeKind::OfflineEarning, s.upgrades.Get(UpgradeKind::OfflineEarning));
     // Single precision before truncation, as the figure has always been computed; then doubled.
     const float product = value * static_cast<float>(seconds);
-    offlineEarnings = static_cast<int64_t>(std::trunc(product)) * 2;
+    offlineEarnings = static_cast<int64_t>(std::trunc(product)) * (VIPSystem::IsOfflineDouble() ? 2 : 1);
     StartSequence(BeginShowOfflinePopup(offlineEarnings));
 }
 

@@ -9,6 +9,7 @@
 // framed or made current last), so code with no component to ask keeps working. They need a
 // World to exist: without one the process stops with a developer line saying so.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,8 @@ public:
     // ---- currencies ------------------------------------------------------------------------------
     BoostManager incomeBoost;
     BoostManager speedBoost;
+    // The wall clock as the timed income boost last read it (economy/timed_income_boost.hpp).
+    int32_t timedBoostClockSeen = 0;
 
     // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------
     Systems::Link<Systems::IBuildCycle> crewCycle;

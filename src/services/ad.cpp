@@ -8,6 +8,7 @@
 #include "platform/core/persistent_scene.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
+#include "rewards/vip_system.hpp"
 #include "services/ab_test.hpp"
 #include "services/analytics_collection.hpp"
 
@@ -134,6 +135,14 @@ void Ad::FlushLog() {
     hub->logQueue_.erase(hub->logQueue_.begin(), hub->logQueue_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-void Ad::TryShowRewarded(const std::string& /*placement*/, const std::function<void(bool)>& onDone) {
-    if (onDone) onDone(true);
+bool Ad::RewardedAdLoaded() {
+    return Tollerby::VIPSystem::IsSkipRv();
+}
+
+void Ad::TryShowRewarded(const std::string& placement, const std::function<void(bool)>& onDone) {
+    // This build carries no video player: an offer that would need one is refused, not faked.
+    const bool granted = Tollerby::VIPSystem::IsSkipRv();
+    if (!granted)
+        engine::log::Warn("Ad: the reward offer \"{}\" needs a video, and there is none", placement);
+    if (onDone) onDone(granted);
 }

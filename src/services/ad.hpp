@@ -46,9 +46,10 @@ public:
     // took every entry. If one throws part-way, everything stays queued for the next flush.
     static void FlushLog();
 
-    // The reward-offer gate: offers are always available, and every request succeeds at once,
-    // before TryShowRewarded returns. Nothing is shown.
-    static bool RewardedAdLoaded() { return true; }
+    // The reward-offer gate that every offer, claim popup and boost popup asks. With the
+    // permanent perks (VIPSystem) offers are always available, and every request succeeds at
+    // once, before TryShowRewarded returns: no video or advertisement is shown, nothing waits.
+    static bool RewardedAdLoaded();
     static void TryShowRewarded(const std::string& placement,
                                 const std::function<void(bool success)>& onDone);
 
