@@ -7,6 +7,8 @@
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/station_source.hpp"
+#include "building/super_worker.hpp"
+#include "building/ufo.hpp"
 #include "building/worker.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
@@ -47,6 +49,15 @@ void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
 void RegisterCrewComponents(engine::ComponentRegistry& r) {
     RegisterWorkerFields(r.Register<Worker>("Worker"));
     RegisterWorkerFields(r.Register<SingleUseWorker>("SingleUseWorker"));
+    auto super = r.Register<SuperWorker>("SuperWorker");
+    RegisterWorkerFields(super);
+    super.Field("model", &SuperWorker::model).Field("throwSpeed", &SuperWorker::throwSpeed);
+    auto ufo = r.Register<UFO>("UFO");
+    RegisterWorkerFields(ufo);
+    ufo.Field("particle", &UFO::particle)
+        .Field("height", &UFO::height)
+        .Field("disappearDuration", &UFO::disappearDuration)
+        .Field("disappearSpeed", &UFO::disappearSpeed);
     r.Register<Ui::Bar>("Bar").Field("fill", &Ui::Bar::fill);
     r.Register<Visual::EffectBurst>("EffectBurst").Field("count", &Visual::EffectBurst::count);
     r.Register<WorkerTierManager>("WorkerTierManager")
@@ -55,10 +66,18 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
     r.Register<WorkerManager>("WorkerManager")
         .Field("workerTemplate", &WorkerManager::workerTemplate)
         .Field("singleUseWorkerTemplate", &WorkerManager::singleUseWorkerTemplate)
+        .Field("superWorkerTemplate", &WorkerManager::superWorkerTemplate)
+        .Field("ufoTemplate", &WorkerManager::ufoTemplate)
         .Field("buildEffect", &WorkerManager::buildEffect)
         .Field("confettiEffect", &WorkerManager::confettiEffect)
         .Field("tierManager", &WorkerManager::tierManager)
         .Field("packages", &WorkerManager::packages)
+        .Field("superWorkerCountRate", &WorkerManager::superWorkerCountRate)
+        .Field("superWorkerChunkCount", &WorkerManager::superWorkerChunkCount)
+        .Field("superWorkerInterval", &WorkerManager::superWorkerInterval)
+        .Field("ufoCountRate", &WorkerManager::ufoCountRate)
+        .Field("ufoInterval", &WorkerManager::ufoInterval)
+        .Field("minRvBlockSpawnCount", &WorkerManager::minRvBlockSpawnCount)
         .Field("defectRate", &WorkerManager::defectRate)
         .Field("damageDuration", &WorkerManager::damageDuration)
         .Field("confettiSize", &WorkerManager::confettiSize)
@@ -77,7 +96,9 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("tier", &BuildHelper::CrewShowcase::tier)
         .Field("speed", &BuildHelper::CrewShowcase::speed)
         .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
-        .Field("builtShare", &BuildHelper::CrewShowcase::builtShare);
+        .Field("builtShare", &BuildHelper::CrewShowcase::builtShare)
+        .Field("superWorkerAfter", &BuildHelper::CrewShowcase::superWorkerAfter)
+        .Field("ufoAfter", &BuildHelper::CrewShowcase::ufoAfter);
 }
 
 }  // namespace Tollerby

@@ -1,7 +1,8 @@
 #pragma once
 // The builder interface and the seams through which the crew meets the parts of the game that
 // join it later: the supporters (worker dogs and their manager), the roadside scenery that may
-// stand on a site, and the progress display over the units.
+// stand on a site, the progress display over the units, and the reward offers that call the
+// super worker and the UFO.
 //
 // Each seam is implemented by a component of that part. Until one is plugged in, the worker
 // manager behaves as if there were nothing of that kind: no dogs, no scenery on the site, no
@@ -80,6 +81,16 @@ public:
     virtual void InitWorker(WalkingObject& unit) = 0;
     // Places the bars over the units; after every frame's ticks.
     virtual void UpdateLayout(const std::vector<Worker*>& workers) = 0;
+};
+
+// A reward offer that calls a special builder (the super worker or the UFO), as that builder's
+// run sees it: the run keeps the offer from being scheduled while it works, and shows how far it
+// has got (0 ... 1) on the offer's run indicator.
+class IRunOffer {
+public:
+    virtual ~IRunOffer() = default;
+    virtual void SetActivatable(bool activatable) = 0;
+    virtual void SetRunProgress(float progress) = 0;
 };
 
 }  // namespace Tollerby::Systems

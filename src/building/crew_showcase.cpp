@@ -54,6 +54,18 @@ void CrewShowcase::Start() {
     w->Skip(static_cast<int32_t>(std::floor(static_cast<float>(site->Count()) * share)), false, false, false);
     w->StartBuild();
     StartSequence(ShowHud());
+    if (superWorkerAfter >= 0.0f) StartSequence(CallSpecialBuilder(superWorkerAfter, true));
+    if (ufoAfter >= 0.0f) StartSequence(CallSpecialBuilder(ufoAfter, false));
+}
+
+engine::Sequence CrewShowcase::CallSpecialBuilder(float after, bool superWorker) {
+    co_await engine::WaitSeconds{after};
+    if (Systems::WorkerManager* w = workers.get()) {
+        if (superWorker)
+            w->ActivateSuperWorker();
+        else
+            w->ActivateUfo();
+    }
 }
 
 engine::Sequence CrewShowcase::ShowHud() {

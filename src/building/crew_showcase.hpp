@@ -2,7 +2,8 @@
 // A developer scene's director: it stands in for the game controller on a scene that shows a
 // crew at work (screenshots, look checks). When it starts it loads a station, puts the deposit
 // on the train, gives the crew its size, tier and speed, completes a share of the blocks at
-// once and starts the build; it answers the build callbacks itself and counts as building.
+// once and starts the build; it answers the build callbacks itself and counts as building. It
+// can call the super worker and the UFO in a while after the start, as their offers would.
 //
 // It works on a record of its own in memory, so showing a crew never touches the saved game.
 
@@ -33,6 +34,9 @@ public:
     int32_t packageLevel = 6;
     // Share of the station's blocks finished at once before the crew sets to work.
     float builtShare = 0.4f;
+    // Seconds after the start at which the super worker and the UFO are called; negative: never.
+    float superWorkerAfter = -1.0f;
+    float ufoAfter = -1.0f;
 
     // ---- run-time ----------------------------------------------------------------------------
     int32_t finishedBuilds = 0;
@@ -49,6 +53,7 @@ protected:
 private:
     // Shows the build's HUD (when the scene has one) once it has started.
     engine::Sequence ShowHud();
+    engine::Sequence CallSpecialBuilder(float after, bool superWorker);
 };
 
 }  // namespace Tollerby::BuildHelper

@@ -1,7 +1,7 @@
 #pragma once
 // What the crew needs of the train it works from: the points where workers board, fetch stock
-// and unload, and the deposit's place. The journey's Train implements it; the crew never sees
-// the train's motion or its clips.
+// and unload, the deposit's place and the super worker's stand. The journey's Train implements
+// it; the crew never sees the train's motion or its clips.
 
 #include <glm/vec3.hpp>
 
@@ -21,6 +21,8 @@ public:
     virtual engine::SceneObject& DepositStand() const = 0;
     // Where packages pile up and tap workers appear.
     virtual engine::SceneObject& Deposit() const = 0;
+    // Where the super worker stands while it throws blocks.
+    virtual engine::SceneObject& SuperWorkerPoint() const = 0;
     // The world point the HUD's package indicator follows.
     virtual glm::vec3 PackageIndicatorPoint() const = 0;
     // A random approach point on the side of the train where `pos` lies.

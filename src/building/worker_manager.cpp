@@ -10,6 +10,8 @@
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/station.hpp"
+#include "building/super_worker.hpp"
+#include "building/ufo.hpp"
 #include "building/worker.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "economy/manager.hpp"
@@ -21,10 +23,26 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/physics/box_collider.hpp"
+#include "services/events.hpp"
 
 namespace Tollerby::Systems {
 
 namespace {
+
+// The UFO first appears this far above the super worker's point.
+constexpr float kUfoStartHeight = 10.0f;
+
+// A special builder's offer is not scheduled while its run works; at the end it may be again,
+// and its run indicator is full.
+void OfferRunStarts(const Link<IRunOffer>& offer) {
+    if (IRunOffer* rv = offer.get()) rv->SetActivatable(false);
+}
+void OfferRunEnds(const Link<IRunOffer>& offer) {
+    if (IRunOffer* rv = offer.get()) {
+        rv->SetActivatable(true);
+        rv->SetRunProgress(1.0f);
+    }
+}
 
 // "1,234.5": one decimal, thousands grouped with commas.
 std::string FormatN1(double value) {
@@ -61,6 +79,7 @@ void WorkerManager::Awake() {
         engine::log::Error("WorkerManager '{}': no workerTemplate authored", sceneObject().name());
     if (!packages)
         engine::log::Error("WorkerManager '{}': no package deposit authored", sceneObject().name());
+    CreateSpecialBuilders();
 }
 
 void WorkerManager::Start() {
@@ -69,6 +88,7 @@ void WorkerManager::Start() {
 
 void WorkerManager::Update() {
     std::erase_if(workers, [](const engine::Ref<Worker>& w) { return !w; });
+    PlaceSpecialBuilders();
     SpawnAsNeeded();
     for (const auto& ref : workers) ref->UpdateOuter();
 
@@ -92,6 +112,131 @@ void WorkerManager::LateUpdate() {
     for (const auto& ref : workers)
         if (Worker* w = ref.get()) layoutScratch_.push_back(w);
     ui->UpdateLayout(layoutScratch_);
+}
+
+// ---- the special builders ---------------------------------------------------------------------
+
+void WorkerManager::CreateSpecialBuilders() {
+    // Made here, not on the train: nothing is known of the train yet. Update places them.
+    const glm::vec3 here = transform().position();
+    if (superWorkerTemplate) {
+        if (Worker* w = CreateWorker(superWorkerTemplate, here, "superWorkerTemplate")) {
+            superWorker.Reset(dynamic_cast<SuperWorker*>(w));
+            if (!superWorker) {
+                engine::log::Error("WorkerManager: superWorkerTemplate '{}' has no SuperWorker on its root",
+                                   superWorkerTemplate.path);
+                world().Destroy(&w->sceneObject());
+            }
+        }
+    }
+    if (ufoTemplate) {
+        if (Worker* w = CreateWorker(ufoTemplate, here, "ufoTemplate")) {
+            ufo.Reset(dynamic_cast<UFO*>(w));
+            if (!ufo) {
+                engine::log::Error("WorkerManager: ufoTemplate '{}' has no UFO on its root",
+                                   ufoTemplate.path);
+                world().Destroy(&w->sceneObject());
+            }
+        }
+    }
+    if (SuperWorker* sw = superWorker.get()) sw->Hide();
+    if (UFO* u = ufo.get()) u->Hide();
+}
+
+void WorkerManager::PlaceSpecialBuilders() {
+    ICrewTrain* t = train();
+    if (!t || placedAt_.get() == t) return;
+    placedAt_.Reset(t);
+    const glm::vec3 point = t->SuperWorkerPoint().transform().position();
+    if (SuperWorker* sw = superWorker.get()) sw->transform().SetPosition(point);
+    // Afterwards the UFO starts each run where its last departure left it.
+    if (UFO* u = ufo.get(); u && !ufoPlaced_) {
+        u->transform().SetPosition(point + glm::vec3(0.0f, kUfoStartHeight, 0.0f));
+        ufoPlaced_ = true;
+    }
+}
+
+float WorkerManager::RunBlockCount(float rate) const {
+    const Station* site = station();
+    const float blocks = static_cast<float>(site ? site->Count() : 0);
+    return std::max(static_cast<float>(minRvBlockSpawnCount), rate * blocks);
+}
+
+void WorkerManager::ActivateSuperWorker() {
+    if (SuperWorkerWorking) return;
+    if (!superWorker) {
+        engine::log::Warn("WorkerManager: no super worker to call (superWorkerTemplate)");
+        return;
+    }
+    superWorkerSequence = StartSequence(SuperWorkerRun(engine::Ref<Station>(station())));
+}
+
+void WorkerManager::ActivateUfo() {
+    if (UfoWorking) return;
+    if (!ufo) {
+        engine::log::Warn("WorkerManager: no UFO to call (ufoTemplate)");
+        return;
+    }
+    ufoSequence = StartSequence(UfoRun(engine::Ref<Station>(station())));
+}
+
+engine::Sequence WorkerManager::SuperWorkerRun(engine::Ref<Station> site) {
+    SuperWorkerWorking = true;
+    OfferRunStarts(superWorkerRv);
+    PlaceSpecialBuilders();
+    if (SuperWorker* sw = superWorker.get()) sw->Show();
+    Events::CallSuperMan();
+
+    const float n = SuperWorkerBlockCount();
+    float i = 0.0f;
+    // The share is tested between bursts only, so the run throws whole bursts.
+    bool ranOut = false;
+    while (i < n && !ranOut) {
+        for (float j = 0.0f; j < superWorkerChunkCount; j += 1.0f) {
+            i += 1.0f;
+            if (IRunOffer* rv = superWorkerRv.get()) rv->SetRunProgress(i / n);
+            Station* s = site.get();
+            SuperWorker* sw = superWorker.get();
+            BuildUnit* unit = nullptr;
+            if (!s || !sw || !s->TryGetUnreadyUnit(unit)) {
+                ranOut = true;
+                break;
+            }
+            sw->StartBuild(*unit);
+        }
+        if (!ranOut) co_await engine::WaitSeconds{superWorkerInterval};
+    }
+
+    if (SuperWorker* sw = superWorker.get()) sw->Hide();
+    SuperWorkerWorking = false;
+    OfferRunEnds(superWorkerRv);
+}
+
+engine::Sequence WorkerManager::UfoRun(engine::Ref<Station> site) {
+    UfoWorking = true;
+    OfferRunStarts(ufoRv);
+    PlaceSpecialBuilders();
+    if (UFO* u = ufo.get()) u->Show();
+    Events::CallUfo();
+
+    const float n = UfoBlockCount();
+    for (float i = 0.0f; i < n; i += 1.0f) {
+        Station* s = site.get();
+        UFO* u = ufo.get();
+        BuildUnit* unit = nullptr;
+        if (!s || !u || !s->TryGetUnreadyUnit(unit)) break;
+        u->StartBuild(*unit);
+        if (IRunOffer* rv = ufoRv.get()) rv->SetRunProgress(i / n);
+        // Named: a lambda temporary in a co_await is destroyed twice by g++ 12.
+        engine::Ref<UFO> watched(u);
+        auto placed = [watched] { return !watched || !watched->Working; };
+        co_await engine::WaitUntil{placed};
+        co_await engine::WaitSeconds{ufoInterval};
+    }
+
+    if (UFO* u = ufo.get()) u->Disappear();
+    UfoWorking = false;
+    OfferRunEnds(ufoRv);
 }
 
 // ---- crew -------------------------------------------------------------------------------------
@@ -239,14 +384,7 @@ void WorkerManager::Skip(int32_t count, bool spawnEffect, bool spawnCoin, bool a
             const glm::vec3 where = unit->transform().position();
             site->StartBuildingUnit(*unit);
             site->DoneBuildingUnit(*unit);
-            if (spawnEffect) {
-                if (const engine::Template* effect = buildEffect.get()) {
-                    engine::InstantiateOptions options;
-                    options.parent = &sceneObject();
-                    if (engine::SceneObject* e = engine::Instantiate(world(), *effect, options))
-                        e->transform().SetPosition(where);
-                }
-            }
+            if (spawnEffect) SpawnBuildEffect(where);
             if (spawnCoin)
                 CrewLinks::Hud().SpawnMoney(where, amount);
             else if (addIncome)
@@ -437,6 +575,15 @@ engine::Sequence WorkerManager::BuildLoop(engine::Ref<Station> site) {
                       save.upgrades.Get(UpgradeKind::WorkerTier), StationIndexNow(),
                       FormatN1(world().time().time - startTime));
     if (IBuildCycle* cycle = CrewLinks::Cycle()) cycle->BuildFinishedCallback();
+}
+
+void WorkerManager::SpawnBuildEffect(const glm::vec3& where) {
+    const engine::Template* effect = buildEffect.get();
+    if (!effect) return;
+    engine::InstantiateOptions options;
+    options.parent = &sceneObject();
+    if (engine::SceneObject* e = engine::Instantiate(world(), *effect, options))
+        e->transform().SetPosition(where);
 }
 
 void WorkerManager::SpawnConfetti() {

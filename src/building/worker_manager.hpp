@@ -2,16 +2,22 @@
 // The crew of the current station and the build. The manager keeps the crew at the size the
 // worker count upgrade asks for, gives every idle builder the next block of the station (dogs
 // after workers), gates every fetched block on a package from the deposit, pays for each
-// finished block, completes blocks at once when asked (taps, resuming a saved game) and, when
-// the last block is done, waits for the crew to board and ends the build with confetti.
+// finished block, completes blocks at once when asked (taps, resuming a saved game), runs the
+// super worker and the UFO when their offers are taken and, when the last block is done, waits
+// for the crew to board and ends the build with confetti.
 //
 // It meets the game controller and the HUD through CrewLinks (crew_links.hpp), the supporters,
 // the roadside scenery and the progress bars through the seams of crew_interfaces.hpp, and the
 // train through the deposit: the train manager attaches every new train to the deposit, so the
 // deposit's train is the current one.
 //
-// Main thread only: the build loop is one timed sequence; every other operation runs inside a
-// frame tick or a caller's sequence.
+// The super worker and the UFO are created with the manager, one of each, and are not part of
+// the crew. Their runs take blocks from the same station as the build loop, each run its own
+// timed sequence; a block goes to only one of them, because taking it removes it from the
+// station's queue. The offers that call them plug in as superWorkerRv and ufoRv.
+//
+// Main thread only: the build loop and the two runs are timed sequences; every other operation
+// runs inside a frame tick or a caller's sequence.
 
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -32,6 +38,8 @@ class ICrewTrain;
 class PackageSpawner;
 class SingleUseWorker;
 class Station;
+class SuperWorker;
+class UFO;
 class Worker;
 class WorkerTierManager;
 
@@ -40,11 +48,25 @@ public:
     // ---- authored ----------------------------------------------------------------------------
     engine::TemplateRef workerTemplate;
     engine::TemplateRef singleUseWorkerTemplate;
-    // Placed on a block completed at once.
+    engine::TemplateRef superWorkerTemplate;
+    engine::TemplateRef ufoTemplate;
+    // Placed on a block completed at once (and on every block the UFO drops).
     engine::TemplateRef buildEffect;
     engine::TemplateRef confettiEffect;
     engine::Ref<WorkerTierManager> tierManager;
     engine::Ref<PackageSpawner> packages;
+
+    // The super worker's run: this share of the station's blocks (at least
+    // minRvBlockSpawnCount), in bursts of superWorkerChunkCount blocks every superWorkerInterval
+    // seconds. Whole bursts are thrown, so the run may build a few blocks more than its share.
+    float superWorkerCountRate = 0.1f;
+    float superWorkerChunkCount = 3.0f;
+    float superWorkerInterval = 0.5f;
+    // The UFO's run: this share of the station's blocks (at least minRvBlockSpawnCount), one
+    // block after the other, ufoInterval seconds apart.
+    float ufoCountRate = 0.05f;
+    float ufoInterval = 0.2f;
+    int32_t minRvBlockSpawnCount = 10;
 
     // ---- set by the upgrade panel --------------------------------------------------------------
     int32_t currentTier = 0;
@@ -58,6 +80,9 @@ public:
     float confettiSize = 1.0f;
 
     // ---- run-time ----------------------------------------------------------------------------
+    // Created with the manager; null when their templates are missing.
+    engine::Ref<SuperWorker> superWorker;
+    engine::Ref<UFO> ufo;
     // The crew, in spawn order.
     std::vector<engine::Ref<Worker>> workers;
     // Builders waiting at the deposit for a package, first come first served.
@@ -69,11 +94,17 @@ public:
     double startTime = 0.0;
     // Building: the build loop is placing blocks.
     bool Building = false;
+    // A super worker or UFO run is in progress.
+    bool SuperWorkerWorking = false;
+    bool UfoWorking = false;
 
     // ---- seams -------------------------------------------------------------------------------
     Link<ISupporterCrew> supporters;
     Link<ISceneryList> scenery;
     Link<IWorkerProgressUi> progressUiManager;
+    // The offers that call the super worker and the UFO (Game.rvs plugs them in).
+    Link<IRunOffer> superWorkerRv;
+    Link<IRunOffer> ufoRv;
 
     // ---- links -------------------------------------------------------------------------------
     // The current station (Game.stations.current), or null.
@@ -89,6 +120,13 @@ public:
     // Removes every piece of scenery on the site without payment.
     void SkipCleans();
     void SpawnSingleUseWorker(int32_t count);
+    // Start a super worker or UFO run, unless one of that kind is in progress.
+    void ActivateSuperWorker();
+    void ActivateUfo();
+    // How many blocks a run of that kind asks for now: max(minRvBlockSpawnCount, rate x the
+    // station's blocks). Fractional; the super worker rounds up to whole bursts.
+    float SuperWorkerBlockCount() const { return RunBlockCount(superWorkerCountRate); }
+    float UfoBlockCount() const { return RunBlockCount(ufoCountRate); }
     // A local boost for up to GetMaxForemanBuffCount working workers within `distance`.
     void LocalBoostArea(const glm::vec3& point, float distance, float duration);
     // A local boost for every working worker.
@@ -110,6 +148,8 @@ public:
     // Pays for a built block or cleaned scenery at `target`; `worker` is not used.
     void WorkerBuilt(Worker* worker, engine::Transform& target, bool isDeco);
     void SpawnConfetti();
+    // An instance of buildEffect at `where`.
+    void SpawnBuildEffect(const glm::vec3& where);
     // A uniformly random member of the crew; null when there is none.
     Worker* GetRandomWorker();
 
@@ -127,6 +167,14 @@ protected:
 
 private:
     engine::Sequence BuildLoop(engine::Ref<Station> site);
+    float RunBlockCount(float rate) const;
+    engine::Sequence SuperWorkerRun(engine::Ref<Station> site);
+    engine::Sequence UfoRun(engine::Ref<Station> site);
+    // Creates the super worker and the UFO under the manager, hidden.
+    void CreateSpecialBuilders();
+    // Puts the super worker on the current train's point (and, the first time, the UFO 10
+    // units above it).
+    void PlaceSpecialBuilders();
     Worker* FirstIdleWorker() const;
     IWorkerDog* FirstIdleDog() const;
     void RefreshProgress(const Station& site) const;
@@ -134,6 +182,11 @@ private:
     Worker* CreateWorker(const engine::TemplateRef& tmpl, const glm::vec3& where, const char* what);
 
     engine::SequenceHandle buildSequence;
+    engine::SequenceHandle superWorkerSequence;
+    engine::SequenceHandle ufoSequence;
+    // The train the special builders were last placed at (a new train moves the super worker).
+    engine::Ref<ICrewTrain> placedAt_;
+    bool ufoPlaced_ = false;
     float speed_ = 7.0f;
     bool warnedNoTemplate_ = false;
     // Reused every frame by the progress display.

@@ -95,6 +95,7 @@ public:
     engine::SceneObject& WorkerHome() const override { return ObjectOf(workerHome); }
     engine::SceneObject& DepositStand() const override { return ObjectOf(depositStand); }
     engine::SceneObject& Deposit() const override { return ObjectOf(deposit); }
+    engine::SceneObject& SuperWorkerPoint() const override { return ObjectOf(superWorkerPoint); }
     glm::vec3 PackageIndicatorPoint() const override { return PointOf(packageIndicatorWorldPivot); }
 
     // The curves' authored values (after Awake replaced any invalid one).

@@ -188,6 +188,8 @@ protected:
         engine::Resources& res = world.resources();
         workers->workerTemplate = Ref("Prefab/workers/Worker");
         workers->singleUseWorkerTemplate = Ref("Prefab/workers/SingleUseWorker");
+        workers->superWorkerTemplate = Ref("Prefab/workers/SuperWorker");
+        workers->ufoTemplate = Ref("Prefab/workers/UFO");
         workers->buildEffect = Ref("Prefab/workers/BuildEffect");
         workers->confettiEffect = Ref("Prefab/workers/Confetti");
         workers->tierManager.Reset(tiers);

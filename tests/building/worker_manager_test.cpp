@@ -10,6 +10,8 @@
 #include "building/build_unit.hpp"
 #include "building/crew_fixture.hpp"
 #include "building/crew_test_doubles.hpp"
+#include "building/super_worker.hpp"
+#include "building/ufo.hpp"
 
 namespace Tollerby::Systems {
 namespace {
@@ -311,6 +313,112 @@ TEST_F(WorkerManagerTest, TapWorkersAppearAtTheDepositAndLeaveTheCrewAlone) {
     EXPECT_EQ(s.ready.size(), 2u) << "only two blocks to take";
     EXPECT_EQ(workers->workers.size(), 1u);
     EXPECT_FALSE(W(0).Working);
+}
+
+// ---- the super worker and the UFO --------------------------------------------------------------
+
+// An offer that records what the runs tell it.
+class RecordingRunOffer final : public IRunOffer {
+public:
+    std::vector<bool> activatable;
+    std::vector<float> progress;
+    void SetActivatable(bool value) override { activatable.push_back(value); }
+    void SetRunProgress(float value) override { progress.push_back(value); }
+};
+
+class SpecialRunTest : public WorkerManagerTest {
+protected:
+    RecordingRunOffer superOffer, ufoOffer;
+
+    void SetUp() override {
+        WorkerManagerTest::SetUp();
+        workers->superWorkerRv.Set(&superOffer);
+        workers->ufoRv.Set(&ufoOffer);
+        workers->minRvBlockSpawnCount = 1;
+        Frames(1);  // the special builders take their places
+    }
+    SuperWorker& Super() { return *workers->superWorker.get(); }
+    UFO& Ufo() { return *workers->ufo.get(); }
+    static int Taken(const Station& s) { return s.Count() - static_cast<int>(s.unready.size()); }
+};
+
+TEST_F(SpecialRunTest, SuperWorkerThrowsWholeBurstsOfItsShareWithAWaitAfterEach) {
+    Station& s = MakeStation(Box(5, 3, 5));  // 75 blocks: N = 7.5
+    workers->superWorkerCountRate = 0.1f;
+    workers->superWorkerChunkCount = 3.0f;
+    workers->superWorkerInterval = 0.5f;
+    ASSERT_FLOAT_EQ(workers->SuperWorkerBlockCount(), 7.5f);
+    workers->ActivateSuperWorker();
+    EXPECT_TRUE(workers->SuperWorkerWorking);
+    EXPECT_TRUE(Super().model->activeSelf());
+    EXPECT_EQ(superOffer.activatable, std::vector<bool>{false});
+    EXPECT_EQ(Taken(s), 3) << "the first burst at once";
+    Frames(31);
+    EXPECT_EQ(Taken(s), 6);
+    Frames(30);
+    EXPECT_EQ(Taken(s), 9);
+    Frames(29);
+    EXPECT_TRUE(workers->SuperWorkerWorking) << "a third wait after the last burst";
+    Frames(2);
+    EXPECT_FALSE(workers->SuperWorkerWorking);
+    EXPECT_EQ(Taken(s), 9) << "bursts of 3 at i = 0, 3 and 6";
+    EXPECT_FALSE(Super().model->activeSelf());
+    EXPECT_EQ(superOffer.activatable, (std::vector<bool>{false, true}));
+    ASSERT_EQ(superOffer.progress.size(), 10u);
+    for (size_t i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(superOffer.progress[i], static_cast<float>(i + 1) / 7.5f);
+    EXPECT_EQ(superOffer.progress.back(), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return s.DoneCount() == 9; }, 600));
+    EXPECT_EQ(hud.coins.size(), 9u);
+}
+
+TEST_F(SpecialRunTest, SuperWorkerRunEndsAtOnceWhenTheStationRunsOut) {
+    Station& s = MakeStation(Box(5, 1, 1));
+    workers->minRvBlockSpawnCount = 10;
+    workers->superWorkerChunkCount = 3.0f;
+    workers->superWorkerInterval = 1.0f;
+    workers->ActivateSuperWorker();
+    Frames(61);
+    EXPECT_FALSE(workers->SuperWorkerWorking) << "no wait after the burst that found nothing";
+    EXPECT_EQ(Taken(s), 5);
+    EXPECT_EQ(superOffer.progress.back(), 1.0f);
+}
+
+TEST_F(SpecialRunTest, UfoBuildsItsShareOneBlockAtATimeAndLeaves) {
+    Station& s = MakeStation(Box(5, 2, 5));  // 50 blocks: N = 5
+    workers->ufoCountRate = 0.1f;
+    workers->ufoInterval = 0.25f;
+    workers->ActivateUfo();
+    EXPECT_TRUE(workers->UfoWorking);
+    EXPECT_TRUE(Ufo().sceneObject().activeSelf());
+    EXPECT_EQ(Taken(s), 1);
+    workers->ActivateUfo();  // while a run is in progress: nothing
+    ASSERT_TRUE(RunUntil([&] { return !workers->UfoWorking; }, 3000));
+    EXPECT_EQ(s.DoneCount(), 5);
+    EXPECT_EQ(Taken(s), 5);
+    EXPECT_EQ(hud.coins.size(), 5u) << "every block paid once";
+    EXPECT_EQ(ufoOffer.progress, (std::vector<float>{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
+    EXPECT_EQ(ufoOffer.activatable, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(Ufo().sceneObject().activeSelf()) << "rising";
+    const float hoverHeight = Ufo().transform().position().y;
+    ASSERT_TRUE(RunUntil([&] { return !Ufo().sceneObject().activeSelf(); }, 300));
+    EXPECT_GT(Ufo().transform().position().y, hoverHeight);
+}
+
+TEST_F(SpecialRunTest, BothRunsAndTheCrewShareOneStationAndEveryBlockIsPaidOnce) {
+    engine::log::Capture log;
+    Station& s = MakeStation(Box(6, 2, 5));
+    workers->superWorkerCountRate = 0.3f;
+    workers->ufoCountRate = 0.2f;
+    deposit->Count = 1000;
+    Crew(3);
+    workers->StartBuild();
+    workers->ActivateSuperWorker();
+    workers->ActivateUfo();
+    ASSERT_TRUE(RunUntil([&] { return cycle.Count("BuildFinishedCallback") == 1; }, 20000));
+    EXPECT_TRUE(s.IsDone());
+    EXPECT_EQ(static_cast<int>(hud.coins.size()), s.Count());
+    EXPECT_TRUE(log.Matching("reported finished twice").empty());
+    EXPECT_EQ(log.CountErrors(), 0u);
 }
 
 }  // namespace

@@ -362,7 +362,8 @@ TEST_F(WorkerTest, CrewTemplatesInstantiateWithoutAComplaint) {
     engine::log::Capture log;
     for (const char* path :
          {"Prefab/workers/Worker", "Prefab/workers/SingleUseWorker", "Prefab/packages/Package",
-          "Prefab/workers/BuildEffect", "Prefab/workers/PromotionEffect", "Prefab/workers/Confetti"}) {
+          "Prefab/workers/BuildEffect", "Prefab/workers/PromotionEffect", "Prefab/workers/Confetti",
+          "Prefab/workers/SuperWorker", "Prefab/workers/UFO"}) {
         SCOPED_TRACE(path);
         const engine::Template* t = world.resources().LoadTemplate(path);
         ASSERT_NE(t, nullptr);
