@@ -4,12 +4,16 @@
 #include "building/crew_showcase.hpp"
 #include "building/crew_train.hpp"
 #include "building/effect_burst.hpp"
+#include "building/medivac_drone.hpp"
+#include "building/megaphone_man.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/station_source.hpp"
 #include "building/super_worker.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/ufo.hpp"
 #include "building/worker.hpp"
+#include "building/worker_dog.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "platform/content/component_registry.hpp"
@@ -42,6 +46,28 @@ void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
         .Field("cleanTime", As<T>(&Worker::cleanTime))
         .Field("buildTime", As<T>(&Worker::buildTime))
         .Field("afterRestTime", As<T>(&Worker::afterRestTime));
+}
+
+template <class T>
+engine::ComponentRegistry::Builder<T> RegisterWalkingFields(engine::ComponentRegistry::Builder<T> b) {
+    b.Field("speed", As<T>(&WalkingObject::speed))
+        .Field("jumpPredictDistance", As<T>(&WalkingObject::jumpPredictDistance))
+        .Field("fallDistance", As<T>(&WalkingObject::fallDistance))
+        .Field("progressBarPivot", As<T>(&WalkingObject::progressBarPivot));
+    return b;
+}
+
+template <class T>
+void RegisterMegaphoneFields(engine::ComponentRegistry::Builder<T> b) {
+    RegisterWalkingFields(b)
+        .Field("offset", As<T>(&MegaphoneMan::offset))
+        .Field("restTime", As<T>(&MegaphoneMan::restTime))
+        .Field("interval", As<T>(&MegaphoneMan::interval))
+        .Field("anim", As<T>(&MegaphoneMan::anim))
+        .Field("buffClips", As<T>(&MegaphoneMan::buffClips))
+        .Field("buffClip", As<T>(&MegaphoneMan::buffClip))
+        .Field("buffEffect", As<T>(&MegaphoneMan::buffEffect))
+        .Field("buffBurst", As<T>(&MegaphoneMan::buffBurst));
 }
 
 }  // namespace
@@ -78,10 +104,22 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("ufoCountRate", &WorkerManager::ufoCountRate)
         .Field("ufoInterval", &WorkerManager::ufoInterval)
         .Field("minRvBlockSpawnCount", &WorkerManager::minRvBlockSpawnCount)
+        .Field("supporters", &WorkerManager::supporters)
         .Field("defectRate", &WorkerManager::defectRate)
         .Field("damageDuration", &WorkerManager::damageDuration)
         .Field("confettiSize", &WorkerManager::confettiSize)
         .Field("previewWorker", &WorkerManager::previewWorker);
+    RegisterWalkingFields(r.Register<WorkerDog>("WorkerDog"))
+        .Field("anim", &WorkerDog::anim)
+        .Field("packages", &WorkerDog::packages);
+    RegisterMegaphoneFields(r.Register<MegaphoneMan>("MegaphoneMan"));
+    RegisterMegaphoneFields(r.Register<MedivacDrone>("MedivacDrone"));
+    r.Register<SupporterManager>("SupporterManager")
+        .Field("dogTemplate", &SupporterManager::dogTemplate)
+        .Field("megaphoneTemplate", &SupporterManager::megaphoneTemplate)
+        .Field("droneTemplate", &SupporterManager::droneTemplate)
+        .Field("root", &SupporterManager::root)
+        .Field("workers", &SupporterManager::workers);
     r.Register<PackageSpawner>("PackageSpawner")
         .Field("packageTemplate", &PackageSpawner::packageTemplate)
         .Field("packageWidth", &PackageSpawner::packageWidth)

@@ -1,12 +1,11 @@
 #pragma once
-// The builder interface and the seams through which the crew meets the parts of the game that
-// join it later: the supporters (worker dogs and their manager), the roadside scenery that may
-// stand on a site, the progress display over the units, and the reward offers that call the
-// super worker and the UFO.
+// The builder interface, the worker dog as the workers see it, and the seams through which the
+// crew meets the parts of the game that join it later: the roadside scenery that may stand on a
+// site, the progress display over the units, and the reward offers that call the super worker
+// and the UFO.
 //
 // Each seam is implemented by a component of that part. Until one is plugged in, the worker
-// manager behaves as if there were nothing of that kind: no dogs, no scenery on the site, no
-// progress bars.
+// manager behaves as if there were nothing of that kind: no scenery on the site, no progress bars.
 
 #include <cstddef>
 #include <vector>
@@ -28,7 +27,7 @@ public:
     virtual void StartBuild(BuildUnit& unit) = 0;
 };
 
-// A worker dog as the build loop and the workers see it.
+// A worker dog as the workers see it when they come for a block (WorkerDog implements it).
 class IWorkerDog : public IWorker {
 public:
     // The dog's component: its position, and whether it still exists.
@@ -43,17 +42,6 @@ public:
     virtual bool UnloadTo(Worker& worker, BuildUnit*& unit) = 0;
     // `worker` has picked up the block handed to it.
     virtual void Unloaded(Worker& worker) = 0;
-};
-
-// The supporters as the build loop sees them: the worker dogs, in list order, and the boarding
-// of every supporter at the end of a build.
-class ISupporterCrew {
-public:
-    virtual ~ISupporterCrew() = default;
-    virtual size_t DogCount() const = 0;
-    virtual IWorkerDog* DogAt(size_t index) = 0;
-    // Sends every supporter still out back to the train; sets `any` while one is still out.
-    virtual void TryBoardUntilAllOnBoard(bool& any) = 0;
 };
 
 // A piece of roadside scenery a worker can clean off the site.

@@ -11,8 +11,10 @@
 #include "building/single_use_worker.hpp"
 #include "building/station.hpp"
 #include "building/super_worker.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/ufo.hpp"
 #include "building/worker.hpp"
+#include "building/worker_dog.hpp"
 #include "building/worker_tier_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -333,11 +335,11 @@ Worker* WorkerManager::FirstIdleWorker() const {
     return nullptr;
 }
 
-IWorkerDog* WorkerManager::FirstIdleDog() const {
-    ISupporterCrew* crew = supporters.get();
+WorkerDog* WorkerManager::FirstIdleDog() const {
+    const SupporterManager* crew = supporters.get();
     if (!crew) return nullptr;
-    for (size_t i = 0; i < crew->DogCount(); ++i)
-        if (IWorkerDog* dog = crew->DogAt(i); dog && !dog->IsWorking()) return dog;
+    for (const auto& ref : crew->dogs)
+        if (WorkerDog* dog = ref.get(); dog && !dog->Working) return dog;
     return nullptr;
 }
 
@@ -525,16 +527,20 @@ engine::Sequence WorkerManager::BuildLoop(engine::Ref<Station> site) {
         }
         if (s->IsDone()) break;
 
-        if (ISupporterCrew* crew = supporters.get()) {
+        if (SupporterManager* crew = supporters.get()) {
+            // Out of blocks to hand out: every idle dog with blocks on its tray goes to unload.
             if (!s->HasUnreadyUnit())
-                for (size_t d = 0; d < crew->DogCount(); ++d)
-                    if (IWorkerDog* dog = crew->DogAt(d); dog && !dog->IsWorking() && dog->Holding() > 0)
+                for (const auto& ref : crew->dogs)
+                    if (WorkerDog* dog = ref.get(); dog && !dog->Working && dog->Holding() > 0)
                         dog->InvokeUnload();
+            // Every unloading dog hands its next block to the next idle worker.
             for (;;) {
-                IWorkerDog* dog = nullptr;
-                for (size_t d = 0; d < crew->DogCount() && !dog; ++d)
-                    if (IWorkerDog* candidate = crew->DogAt(d); candidate && candidate->Unloadable())
+                WorkerDog* dog = nullptr;
+                for (const auto& ref : crew->dogs)
+                    if (WorkerDog* candidate = ref.get(); candidate && candidate->Unloadable()) {
                         dog = candidate;
+                        break;
+                    }
                 Worker* worker = dog ? FirstIdleWorker() : nullptr;
                 BuildUnit* unit = nullptr;
                 if (!worker || !dog->UnloadTo(*worker, unit) || !unit) break;
@@ -564,7 +570,7 @@ engine::Sequence WorkerManager::BuildLoop(engine::Ref<Station> site) {
             anyOut = true;
             if (!w->Working && !w->boarding) w->StartBoarding(/*hideOnArrival=*/true);
         }
-        if (ISupporterCrew* crew = supporters.get()) crew->TryBoardUntilAllOnBoard(anyOut);
+        if (SupporterManager* crew = supporters.get()) crew->TryBoardUntilAllOnBoard(anyOut);
         if (!anyOut) break;
         co_await engine::NextFrame{};
     }

@@ -6,8 +6,9 @@
 // super worker and the UFO when their offers are taken and, when the last block is done, waits
 // for the crew to board and ends the build with confetti.
 //
-// It meets the game controller and the HUD through CrewLinks (crew_links.hpp), the supporters,
-// the roadside scenery and the progress bars through the seams of crew_interfaces.hpp, and the
+// It meets the game controller and the HUD through CrewLinks (crew_links.hpp), the worker dogs
+// and the other supporters through its SupporterManager, the roadside scenery and the progress
+// bars through the seams of crew_interfaces.hpp, and the
 // train through the deposit: the train manager attaches every new train to the deposit, so the
 // deposit's train is the current one.
 //
@@ -40,7 +41,9 @@ class SingleUseWorker;
 class Station;
 class SuperWorker;
 class UFO;
+class SupporterManager;
 class Worker;
+class WorkerDog;
 class WorkerTierManager;
 
 class WorkerManager : public engine::Component {
@@ -55,6 +58,7 @@ public:
     engine::TemplateRef confettiEffect;
     engine::Ref<WorkerTierManager> tierManager;
     engine::Ref<PackageSpawner> packages;
+    engine::Ref<SupporterManager> supporters;
 
     // The super worker's run: this share of the station's blocks (at least
     // minRvBlockSpawnCount), in bursts of superWorkerChunkCount blocks every superWorkerInterval
@@ -99,7 +103,6 @@ public:
     bool UfoWorking = false;
 
     // ---- seams -------------------------------------------------------------------------------
-    Link<ISupporterCrew> supporters;
     Link<ISceneryList> scenery;
     Link<IWorkerProgressUi> progressUiManager;
     // The offers that call the super worker and the UFO (Game.rvs plugs them in).
@@ -176,7 +179,7 @@ private:
     // units above it).
     void PlaceSpecialBuilders();
     Worker* FirstIdleWorker() const;
-    IWorkerDog* FirstIdleDog() const;
+    WorkerDog* FirstIdleDog() const;
     void RefreshProgress(const Station& site) const;
     // Creates a worker of `tmpl` under the manager at `where`, hidden when asked.
     Worker* CreateWorker(const engine::TemplateRef& tmpl, const glm::vec3& where, const char* what);

@@ -9,6 +9,7 @@
 
 #include "audio/audio_clip_library.hpp"
 #include "building/station.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -139,6 +140,7 @@ void Game::StartBuildInternal(bool skipClean) {
         if (Ui::WorldMapPopup* map = ui ? ui->worldMap.get() : nullptr) map->Show();
     if (stations) stations->SpawnAsyncEnd();
     if (Systems::WorkerManager* w = workers.get()) {
+        if (Systems::SupporterManager* crew = w->supporters.get()) crew->UnBoard();
         if (skipClean) w->SkipCleans();
         w->StartBuild();
     }
@@ -199,7 +201,10 @@ void Game::StartLeave() {
         attached.maxDistance = kLeftStationDistance;
         attached.AttachTo(*t->rails(), 0.0f);
     }
-    Events::BuildFinish(0, 0, 0);
+    const Systems::SupporterManager* crew = Systems::GameSupporters();
+    Events::BuildFinish(crew ? crew->Count(SupporterKind::WorkerDog) : 0,
+                        crew ? crew->Count(SupporterKind::MegaphoneMan) : 0,
+                        crew ? crew->Count(SupporterKind::MedivacDrone) : 0);
     ChangeBiome(Station());
     StopSequence(worldMapSequence_);
     worldMapSequence_ = StartSequence(ShowWorldMapAfterLeave());

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "building/supporter_manager.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "economy/unit_number.hpp"
@@ -167,7 +168,10 @@ void InGameUpgradeUi::SetDirty() {
                                                  save.inGameUpgrades.Get(InGameUpgradeKind::WorkerCount));
     const int64_t crew = std::isfinite(value) ? static_cast<int64_t>(value) : 0;
     if (Game* game = Game::Instance)
-        if (Systems::WorkerManager* workers = game->workers.get()) workers->ApplyCrewUpgrades();
+        if (Systems::WorkerManager* workers = game->workers.get()) {
+            workers->ApplyCrewUpgrades();
+            if (Systems::SupporterManager* hired = workers->supporters.get()) hired->ApplySavedCounts();
+        }
     if (engine::ui::Text* t = workerCount.get()) t->SetText(Format("x{0}", {crew}));
 }
 

@@ -15,6 +15,7 @@
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
 #include "building/station_test_support.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/worker.hpp"
 #include "building/worker_manager.hpp"
 #include "building/worker_tier_manager.hpp"
@@ -112,6 +113,7 @@ protected:
     Train* train = nullptr;
     WorkerManager* workers = nullptr;
     WorkerTierManager* tiers = nullptr;
+    SupporterManager* supporters = nullptr;
     PackageSpawner* deposit = nullptr;
     std::vector<std::unique_ptr<engine::Template>> templates;
 
@@ -152,6 +154,10 @@ protected:
         UpgradeManager::craftTimes = std::vector<int64_t>(15, 20);
         UpgradeManager::cleanTimes = std::vector<int64_t>(15, 10);
         UpgradeManager::buildTimes = std::vector<int64_t>(15, 80);
+        // Eleven levels of each supporter, as the authored tables hold (max level 10).
+        for (SupporterKind kind :
+             {SupporterKind::MegaphoneMan, SupporterKind::WorkerDog, SupporterKind::MedivacDrone})
+            UpgradeManager::SupporterPrices[kind] = std::vector<int64_t>(11, 30);
     }
 
     static SaveState& Save() { return SaveState::Instance(); }
@@ -200,6 +206,19 @@ protected:
         root.SetActive(true);
         game->workers.Reset(workers);
         deposit->AttachTrain(*train);
+    }
+
+    // The supporter manager with the game's supporter templates, under the crew's object.
+    SupporterManager& MakeSupporters() {
+        engine::SceneObject& root = world.CreateObject("Supporters", &workers->sceneObject());
+        root.SetActive(false);
+        supporters = &root.AddComponent<SupporterManager>();
+        supporters->dogTemplate = Ref("Prefab/supporters/WorkerDog");
+        supporters->megaphoneTemplate = Ref("Prefab/supporters/MegaphoneMan");
+        supporters->droneTemplate = Ref("Prefab/supporters/MedivacDrone");
+        supporters->workers.Reset(workers);
+        root.SetActive(true);
+        return *supporters;
     }
 
     engine::TemplateRef Ref(const std::string& path) {

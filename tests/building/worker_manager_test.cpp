@@ -12,6 +12,7 @@
 #include "building/crew_test_doubles.hpp"
 #include "building/super_worker.hpp"
 #include "building/ufo.hpp"
+#include "building/worker_dog.hpp"
 
 namespace Tollerby::Systems {
 namespace {
@@ -21,7 +22,6 @@ using namespace crew_test;
 class WorkerManagerTest : public CrewTest {
 protected:
     TestRoad road;
-    TestSupporters supporters;
 
     TestDeco& Deco(glm::vec3 at) {
         engine::SceneObject& o = world.CreateObject("deco");
@@ -161,18 +161,19 @@ TEST_F(WorkerManagerTest, ARestingWorkerDelaysBoardingUntilItsJobEnds) {
 TEST_F(WorkerManagerTest, WorkersTakeBlocksBeforeDogs) {
     Station& s = MakeStation(Box(3, 1, 1));
     workers->Skip(1, false, false, false);
-    engine::SceneObject& dogObject = world.CreateObject("dog");
-    TestDog& dog = dogObject.AddComponent<TestDog>();
-    supporters.dogs.push_back(&dog);
-    workers->supporters.Set(&supporters);
+    MakeSupporters().UpdateInstancesCount(1, 0, 0);
+    supporters->UnBoard();
+    WorkerDog& dog = *supporters->dogs.at(0).get();
     deposit->Count = 10;
     Crew(1);
     workers->StartBuild();
     EXPECT_FALSE(s.HasUnreadyUnit());
     EXPECT_TRUE(W(0).Working);
-    ASSERT_EQ(dog.given.size(), 1u);
-    EXPECT_EQ(dog.given[0], s.units[2].get()) << "the worker got the first block, the dog the second";
-    EXPECT_EQ(s.ready.front().get(), s.units[1].get());
+    EXPECT_TRUE(dog.Working) << "the dog was given the block left over";
+    EXPECT_EQ(s.ready.front().get(), s.units[1].get()) << "the worker got the first block";
+    ASSERT_TRUE(RunUntil([&] { return dog.Holding() == 1; }, 600));
+    ASSERT_FALSE(dog.unready.empty());
+    EXPECT_EQ(dog.unready.front().get(), s.units[2].get()) << "the dog loaded the second";
 }
 
 TEST_F(WorkerManagerTest, SiteIsClearedInListOrderBeforeBlocksAreHandedOut) {
