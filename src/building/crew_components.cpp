@@ -31,11 +31,17 @@ M T::*As(M Base::*member) {
 }
 
 template <class T>
-void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
+engine::ComponentRegistry::Builder<T> RegisterWalkingFields(engine::ComponentRegistry::Builder<T> b) {
     b.Field("speed", As<T>(&WalkingObject::speed))
         .Field("jumpPredictDistance", As<T>(&WalkingObject::jumpPredictDistance))
         .Field("fallDistance", As<T>(&WalkingObject::fallDistance))
-        .Field("progressBarPivot", As<T>(&WalkingObject::progressBarPivot))
+        .Field("progressBarPivot", As<T>(&WalkingObject::progressBarPivot));
+    return b;
+}
+
+template <class T>
+void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
+    RegisterWalkingFields(b)
         .Field("buildPivot", As<T>(&Worker::buildPivot))
         .Field("mr", As<T>(&Worker::mr))
         .Field("mf", As<T>(&Worker::mf))
@@ -46,15 +52,6 @@ void RegisterWorkerFields(engine::ComponentRegistry::Builder<T> b) {
         .Field("cleanTime", As<T>(&Worker::cleanTime))
         .Field("buildTime", As<T>(&Worker::buildTime))
         .Field("afterRestTime", As<T>(&Worker::afterRestTime));
-}
-
-template <class T>
-engine::ComponentRegistry::Builder<T> RegisterWalkingFields(engine::ComponentRegistry::Builder<T> b) {
-    b.Field("speed", As<T>(&WalkingObject::speed))
-        .Field("jumpPredictDistance", As<T>(&WalkingObject::jumpPredictDistance))
-        .Field("fallDistance", As<T>(&WalkingObject::fallDistance))
-        .Field("progressBarPivot", As<T>(&WalkingObject::progressBarPivot));
-    return b;
 }
 
 template <class T>
