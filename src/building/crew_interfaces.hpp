@@ -8,6 +8,7 @@
 // manager behaves as if there were nothing of that kind: no scenery on the site, no progress bars.
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -61,14 +62,14 @@ public:
     virtual void Pieces(std::vector<ISceneryPiece*>& out) = 0;
 };
 
-// The progress bars over the units.
+// The progress bars and broken signs over the units (crew workers, worker dogs, megaphone men).
 class IWorkerProgressUi {
 public:
     virtual ~IWorkerProgressUi() = default;
-    // Gives a newly spawned unit its bar and broken sign.
+    // Gives a newly spawned unit its bar and broken sign; they go when the unit is destroyed.
     virtual void InitWorker(WalkingObject& unit) = 0;
-    // Places the bars over the units; after every frame's ticks.
-    virtual void UpdateLayout(const std::vector<Worker*>& workers) = 0;
+    // Places the markers over the units, in the given order; after every frame's ticks.
+    virtual void UpdateLayout(std::span<WalkingObject* const> units) = 0;
 };
 
 // A reward offer that calls a special builder (the super worker or the UFO), as that builder's

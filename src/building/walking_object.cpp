@@ -40,7 +40,19 @@ engine::Sequence WalkingObject::WaitLocalTimeProgress(float time) {
 }
 
 void WalkingObject::UpdateProgressBarAndBrokenSign() {
-    if (Ui::Bar* bar = progressBar.get()) bar->SetFillAmount(progress);
+    const bool onSite = sceneObject().activeInHierarchy();
+    if (Ui::Bar* bar = progressBar.get()) bar->SetFillAmount(onSite ? progress : 0.0f);
+    if (engine::ui::Button* sign = brokenSign.get()) {
+        engine::SceneObject& o = sign->sceneObject();
+        const bool shown = onSite && Stopped();
+        // Only a change touches the hierarchy, as with the bar.
+        if (o.activeSelf() != shown) o.SetActive(shown);
+    }
+}
+
+void WalkingObject::OnDestroy() {
+    if (Ui::Bar* bar = progressBar.get()) world().Destroy(&bar->sceneObject());
+    if (engine::ui::Button* sign = brokenSign.get()) world().Destroy(&sign->sceneObject());
 }
 
 }  // namespace Tollerby::Systems

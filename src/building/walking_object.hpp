@@ -89,8 +89,16 @@ public:
     // As WaitLocalTime, reporting the fraction done in `progress`.
     engine::Sequence WaitLocalTimeProgress(float time);
 
-    // Shows `progress` on the unit's bar, if it has one. Called every frame by the owners.
+    // Shows `progress` on the unit's bar and the broken sign while the unit is Stopped, for the
+    // markers it has. A unit off the site (hidden on the train) shows neither: a job cut short
+    // by the hiding would otherwise leave its bar floating where the unit was. Called every
+    // frame by the owners.
     void UpdateProgressBarAndBrokenSign();
+
+protected:
+    // The unit's markers live on the HUD, not under the unit: they go with it. An override
+    // calls this too.
+    void OnDestroy() override;
 };
 
 }  // namespace Tollerby::Systems

@@ -84,6 +84,7 @@ void Worker::OnDisable() {
 
 void Worker::OnDestroy() {
     if (WorkerManager* m = Manager()) m->LeavePackageQueue(*this);
+    WalkingObject::OnDestroy();
 }
 
 void Worker::Show() {

@@ -104,6 +104,7 @@ public:
 
     // ---- seams -------------------------------------------------------------------------------
     Link<ISceneryList> scenery;
+    // The HUD's markers plug themselves in here once the manager has registered into Game.
     Link<IWorkerProgressUi> progressUiManager;
     // The offers that call the super worker and the UFO (Game.rvs plugs them in).
     Link<IRunOffer> superWorkerRv;
@@ -193,7 +194,7 @@ private:
     float speed_ = 7.0f;
     bool warnedNoTemplate_ = false;
     // Reused every frame by the progress display.
-    std::vector<Worker*> layoutScratch_;
+    std::vector<WalkingObject*> layoutScratch_;
     mutable std::vector<ISceneryPiece*> sceneryScratch_;
 };
 

@@ -45,6 +45,7 @@
 #include "ui/timescale_ignore_animation.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/upgrade_button.hpp"
+#include "ui/worker_progress_ui_manager.hpp"
 #include "ui/world_map_popup.hpp"
 
 namespace Tollerby {
@@ -134,6 +135,10 @@ void RegisterHudPieces(engine::ComponentRegistry& r) {
         .Field("format", &Ui::PackageStatus::format)
         .Field("emptyFormat", &Ui::PackageStatus::emptyFormat)
         .Field("levelUpClip", &Ui::PackageStatus::levelUpClip);
+    r.Register<Ui::WorkerProgressUiManager>("WorkerProgressUiManager")
+        .Field("progressBarTemplate", &Ui::WorkerProgressUiManager::progressBarTemplate)
+        .Field("brokenSignTemplate", &Ui::WorkerProgressUiManager::brokenSignTemplate)
+        .Field("root", &Ui::WorkerProgressUiManager::root);
     auto money = r.Register<Ui::FloatingMoney>("FloatingMoney");
     FlightFields(money);
     auto gem = r.Register<Ui::FloatingGem>("FloatingGem");
