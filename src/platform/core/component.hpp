@@ -37,6 +37,8 @@ public:
     ~Component() override;
 
     SceneObject& sceneObject() const { return *owner_; }
+    // False while a template sets its fields, before it is on its object.
+    bool isAttached() const { return owner_ != nullptr; }
     Transform& transform() const;
     World& world() const;
 

@@ -78,6 +78,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    world_.BumpLayoutVersion();
     if (activeInHierarchy_ && !destroyPending_) {
         c.awoken_ = true;
         c.Awake();

@@ -4,6 +4,7 @@
 // Axes: y is up, right-handed (x right, z towards the viewer); rotations are quaternions, and
 // Euler angles are degrees applied z first, then x, then y (roll, pitch, yaw).
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -26,6 +27,15 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const;
     void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        if (moveCounter_) ++*moveCounter_;
+        MarkMoved();
+    }
+    // For a layout that places this transform (a UI rectangle): every move from anywhere else
+    // bumps `counter`, so the layout knows it has to place it again. Null stops counting.
+    void CountMovesIn(uint64_t* counter) { moveCounter_ = counter; }
+    // The layout's own placing, which the layout need not be told about.
+    void PlaceLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
         MarkMoved();
     }
@@ -123,6 +133,7 @@ private:
     mutable bool inverseDirty_ = true;
     mutable bool rotationDirty_ = true;
     uint64_t version_ = 0;
+    uint64_t* moveCounter_ = nullptr;
 };
 
 }  // namespace engine

@@ -137,6 +137,7 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
         o.SetSceneRecursive(target);
     }
     o.transform_.MarkDirty();
+    ++layoutVersion_;
     ++walkDepth_;
     Propagate(o, parent ? parent->activeInHierarchy_ : true);
     EndWalk();
@@ -480,6 +481,7 @@ void World::DestroyComponentNow(Component& c) {
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
+    ++layoutVersion_;
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {

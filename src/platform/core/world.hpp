@@ -121,6 +121,14 @@ public:
     size_t tickingCount() const { return updateCount_; }
     bool isWalking() const { return walkDepth_ > 0; }
 
+    // Bumped when an object is placed under a parent or at a scene's root, when a component is
+    // added or removed, and when a transform that counts its moves here (see
+    // Transform::CountMovesIn) is moved. A layout that remembers the value it last placed at
+    // knows nothing it reads has changed while the value stays the same.
+    uint64_t layoutVersion() const { return layoutVersion_; }
+    uint64_t* layoutVersionCounter() { return &layoutVersion_; }
+    void BumpLayoutVersion() { ++layoutVersion_; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -161,6 +169,8 @@ private:
     std::shared_ptr<IHaptics> haptics_;
     InputState input_;
     std::unique_ptr<Sequencer> sequencer_;
+    // Before the scenes: their transforms count moves in it until they go.
+    uint64_t layoutVersion_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Resources> resources_;

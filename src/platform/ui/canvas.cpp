@@ -39,6 +39,8 @@ void Canvas::OnEnable() {
     world().services().canvases().push_back(this);
     // Before the frame's ticks, so hit tests and game code read this frame's layout.
     hook_ = world().AddFrameHook(FramePhase::Input, [this](World&) { Layout(); });
+    // Whatever happened while it was off, it places everything once now.
+    laidOut_ = false;
     Layout();
 }
 
@@ -48,23 +50,48 @@ void Canvas::OnDisable() {
     hook_ = 0;
 }
 
+void Canvas::Refresh() {
+    isRoot_ = IsRootCanvas(*this);
+    rect_ = rectTransform();
+    scaler_ = sceneObject().GetComponent<CanvasScaler>();
+    seenVersion_ = world().layoutVersion();
+    seen_ = true;
+}
+
 void Canvas::Layout() {
-    if (!IsRootCanvas(*this)) return;
+    if (!seen_ || seenVersion_ != world().layoutVersion()) Refresh();
+    if (!isRoot_) return;
     const Screen& display = world().services().screen();
     const glm::vec2 screen(float(display.width()), float(display.height()));
-    if (const CanvasScaler* scaler = sceneObject().GetComponent<CanvasScaler>())
-        SetScaleFactor(scaler->ComputeScale(screen));
-    RectTransform* rt = rectTransform();
+    if (scaler_) SetScaleFactor(scaler_->ComputeScale(screen));
+    RectTransform* rt = rect_;
     if (!rt) return;
     const float s = scaleFactor_;
-    rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = glm::vec2(0.5f);
-    rt->anchoredPosition_ = glm::vec2(0.0f);
-    rt->sizeDelta_ = screen / s;
+    // The root follows the screen and the scale; anything else that moved it is put back.
+    bool rootChanged = false;
+    const glm::vec2 half(0.5f), size = screen / s;
+    if (rt->anchorMin_ != half || rt->anchorMax_ != half || rt->pivot_ != half ||
+        rt->anchoredPosition_ != glm::vec2(0.0f) || rt->sizeDelta_ != size) {
+        rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = half;
+        rt->anchoredPosition_ = glm::vec2(0.0f);
+        rt->sizeDelta_ = size;
+        rootChanged = true;
+    }
     Transform& t = transform();
     const glm::vec3 pos(screen * 0.5f, 0.0f);
-    if (t.localPosition() != pos) t.SetLocalPosition(pos);
-    if (t.localScale() != glm::vec3(s, s, s)) t.SetLocalScale(glm::vec3(s, s, s));
+    if (t.localPosition() != pos) {
+        t.PlaceLocalPosition(pos);
+        rootChanged = true;
+    }
+    if (t.localScale() != glm::vec3(s, s, s)) {
+        t.SetLocalScale(glm::vec3(s, s, s));
+        rootChanged = true;
+    }
+    // Placing again with nothing changed would move nothing.
+    if (laidOut_ && !rootChanged && laidOutVersion_ == world().layoutVersion()) return;
     rt->UpdateLayout();
+    laidOutVersion_ = world().layoutVersion();
+    laidOut_ = true;
 }
 
 std::vector<Canvas*> Canvas::CanvasesOf(const World& world) {
@@ -76,8 +103,9 @@ std::vector<Canvas*> Canvas::CanvasesOf(const World& world) {
     return out;
 }
 
+// Root canvases hold separate trees, so the order they are placed in does not matter.
 void Canvas::LayoutAll(const World& world) {
-    for (Canvas* c : CanvasesOf(world)) c->Layout();
+    for (Canvas* c : world.services().canvases()) c->Layout();
 }
 
 }  // namespace engine::ui

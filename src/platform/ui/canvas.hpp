@@ -6,6 +6,7 @@
 // draw in ascending sortingOrder; within a canvas, children draw after their parent and in
 // child order, so later siblings are on top.
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace engine::ui {
 
 class RectTransform;
+class CanvasScaler;
 
 class Canvas : public Component {
 public:
@@ -25,8 +27,9 @@ public:
     // Pixels per canvas unit (the same as the scale factor on a screen canvas).
     float pixelSize() const { return scaleFactor_; }
 
-    // Sizes the root to the screen and re-places the whole tree. Called every frame before
-    // input and before drawing; call it after moving things if you need corners at once.
+    // Sizes the root to the screen and places the whole tree, unless nothing it reads has
+    // changed since it last did (see World::layoutVersion). Called before input, by the event
+    // system and before drawing; call it after moving things if you need corners at once.
     void Layout();
 
     RectTransform* rectTransform() const;
@@ -42,8 +45,18 @@ protected:
     void OnDisable() override;
 
 private:
+    // Its root rectangle and scaler, and whether it is a root canvas, as of `seenVersion_`.
+    void Refresh();
+
     float scaleFactor_ = 1.0f;
     int hook_ = 0;
+    uint64_t seenVersion_ = 0;
+    uint64_t laidOutVersion_ = 0;
+    bool seen_ = false;
+    bool laidOut_ = false;
+    bool isRoot_ = false;
+    RectTransform* rect_ = nullptr;
+    const CanvasScaler* scaler_ = nullptr;
 };
 
 // Sets the canvas scale factor from the screen size.

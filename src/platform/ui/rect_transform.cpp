@@ -60,7 +60,7 @@ void RectTransform::Place(const Rect& parent) {
         parent.min() + parent.size() * (anchorMin_ + (anchorMax_ - anchorMin_) * pivot_);
     const glm::vec2 p = anchorRef + anchoredPosition_;
     const glm::vec3& cur = transform().localPosition();
-    if (cur.x != p.x || cur.y != p.y) transform().SetLocalPosition({p.x, p.y, cur.z});
+    if (cur.x != p.x || cur.y != p.y) transform().PlaceLocalPosition({p.x, p.y, cur.z});
 }
 
 void RectTransform::UpdateLayout() {
@@ -76,6 +76,9 @@ void RectTransform::UpdateLayout() {
 // Each level's rectangle is handed down rather than asked for again: rect() walks up to the root,
 // which made laying out a deep tree cost its size times its depth.
 void RectTransform::LayoutTree(const Rect& parent) {
+    // Anyone else who moves this object (an animation, a script) tells the canvases, which
+    // then place it back.
+    transform().CountMovesIn(world().layoutVersionCounter());
     Place(parent);
     LayoutChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
 }
@@ -87,7 +90,16 @@ void RectTransform::LayoutChildren(const Rect& own) {
 }
 
 void RectTransform::Changed(bool) {
-    if (live_) UpdateLayout();
+    if (live_)
+        UpdateLayout();
+    else
+        NotLiveChanged();
+}
+
+// Not placed yet (its object has never been active): the canvas that holds it places it
+// when it next lays out, as it does every rectangle below it, active or not.
+void RectTransform::NotLiveChanged() {
+    if (isAttached()) world().BumpLayoutVersion();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -111,7 +123,10 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     // Only this object moves: children are placed relative to it.
-    if (live_ && parentRectTransform()) Place(parentRect());
+    if (!live_)
+        NotLiveChanged();
+    else if (parentRectTransform())
+        Place(parentRect());
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;

@@ -11,7 +11,9 @@
 // The rectangle drives the object's Transform: its local position is the pivot's place in the
 // parent's rectangle, so the Transform's world space is screen pixels under a screen canvas.
 // Setters re-place the object (and its children when the size changes) at once, so world
-// corners are always current; canvases also re-place their whole tree every frame.
+// corners are always current. Canvases place their whole tree again only when something may
+// have moved it otherwise: a parent changed, a component came or went, the screen changed, a
+// rectangle not yet placed was set, or someone moved a transform the layout places.
 
 #include <array>
 #include <glm/vec2.hpp>
@@ -75,6 +77,7 @@ protected:
 private:
     friend class Canvas;
     void Changed(bool sizeMayChange);
+    void NotLiveChanged();
     void Place(const Rect& parent);
     // Places this object in its parent's rectangle, then its descendants.
     void LayoutTree(const Rect& parent);

@@ -1,0 +1,126 @@
+#include "platform/ui/canvas.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+#include "ui_fixture.hpp"
+
+namespace engine::ui::testing {
+namespace {
+
+// A canvas places its tree again only when something may have moved it since the last time;
+// each change below happens between two layouts of the same frame, and the second layout must
+// see it as a layout of every rectangle would.
+class CanvasRelayout;
+
+struct ChangeCase {
+    const char* name;
+    // Builds the boxes and changes something after the first layout; returns the box to read.
+    std::function<RectTransform&(CanvasRelayout&, SceneObject& left, SceneObject& right)> change;
+    glm::vec2 lowerLeft;  // of the box read, in screen pixels, after the second layout
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CanvasRelayout : public UiFixture, public ::testing::WithParamInterface<ChangeCase> {
+public:
+    using UiFixture::Add;
+    using UiFixture::screen;
+};
+
+const Box kLeftHalf{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+const Box kRightHalf{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+// 40×40 at 10 px from the lower-left corner of its parent.
+const Box kBadge{{0, 0}, {0, 0}, {0, 0}, {10, 10}, {40, 40}};
+
+TEST_P(CanvasRelayout, TheNextLayoutInTheSameFrameSeesTheChange) {
+    SceneObject& left = Add("Left", kLeftHalf);
+    SceneObject& right = Add("Right", kRightHalf);
+    canvas->Layout();
+    RectTransform& box = GetParam().change(*this, left, right);
+    Canvas::LayoutAll(world);
+    const auto corners = box.GetWorldCorners();
+    EXPECT_NEAR(corners[0].x, GetParam().lowerLeft.x, 1e-3);
+    EXPECT_NEAR(corners[0].y, GetParam().lowerLeft.y, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CanvasRelayout,
+    ::testing::Values(ChangeCase{"AnAnimationMovesItsTransform",
+                                 [](CanvasRelayout& f, SceneObject& left, SceneObject&) -> RectTransform& {
+                                     SceneObject& badge = f.Add("Badge", kBadge, &left);
+                                     Canvas::LayoutAll(badge.world());
+                                     // What an animation of "Transform.localPosition" does: the rectangle
+                                     // wins.
+                                     badge.transform().SetLocalPosition({500, 500, 0});
+                                     return *badge.GetComponent<RectTransform>();
+                                 },
+                                 {10, 10}},
+                      ChangeCase{
+                          "ItMovesToAnotherParent",
+                          [](CanvasRelayout& f, SceneObject& left, SceneObject& right) -> RectTransform& {
+                              SceneObject& badge = f.Add("Badge", kBadge, &left);
+                              Canvas::LayoutAll(badge.world());
+                              badge.SetParent(&right, /*worldPositionStays=*/true);
+                              return *badge.GetComponent<RectTransform>();
+                          },
+                          {650, 10}},
+                      ChangeCase{"ItIsSetWhileItHasNeverBeenActive",
+                                 [](CanvasRelayout& f, SceneObject& left, SceneObject&) -> RectTransform& {
+                                     left.SetActive(false);
+                                     SceneObject& badge = f.Add("Badge", kBadge, &left);
+                                     Canvas::LayoutAll(badge.world());
+                                     // Never active, so its setters place nothing; the canvas still places
+                                     // it.
+                                     badge.GetComponent<RectTransform>()->SetAnchoredPosition({30, 20});
+                                     return *badge.GetComponent<RectTransform>();
+                                 },
+                                 {30, 20}},
+                      ChangeCase{"ItGetsItsRectangleLater",
+                                 [](CanvasRelayout&, SceneObject& left, SceneObject&) -> RectTransform& {
+                                     left.SetActive(false);
+                                     SceneObject& badge = left.world().CreateObject("Badge", &left);
+                                     Canvas::LayoutAll(left.world());
+                                     auto& rt = badge.AddComponent<RectTransform>();
+                                     rt.SetAnchors({1, 1}, {1, 1});
+                                     rt.SetSizeDelta({40, 40});
+                                     return rt;
+                                 },
+                                 {620, 700}},
+                      ChangeCase{"TheScreenChanges",
+                                 [](CanvasRelayout& f, SceneObject&, SceneObject& right) -> RectTransform& {
+                                     SceneObject& badge = f.Add("Badge", kBadge, &right);
+                                     Canvas::LayoutAll(badge.world());
+                                     f.screen().SetSize(1000, 800);
+                                     return *badge.GetComponent<RectTransform>();
+                                 },
+                                 {510, 10}},
+                      ChangeCase{"ItsCanvasScalerChanges",
+                                 [](CanvasRelayout& f, SceneObject&, SceneObject& right) -> RectTransform& {
+                                     auto& scaler = right.parent()->AddComponent<CanvasScaler>();
+                                     scaler.referenceResolution = {1280, 720};
+                                     SceneObject& badge = f.Add("Badge", kBadge, &right);
+                                     Canvas::LayoutAll(badge.world());
+                                     scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+                                     scaler.scaleFactor = 2.0f;
+                                     return *badge.GetComponent<RectTransform>();
+                                 },
+                                 // The right half starts at the middle; the badge's 10 units are 20 pixels.
+                                 {660, 20}}),
+    [](const ::testing::TestParamInfo<ChangeCase>& p) { return p.param.name; });
+
+TEST_F(UiFixture, ACanvasTurnedOnAgainPlacesWhatMovedWhileItWasOff) {
+    SceneObject& badge = Add("Badge", kBadge);
+    canvas->Layout();
+    canvas->SetEnabled(false);
+    badge.transform().SetLocalPosition({300, 300, 0});
+    canvas->SetEnabled(true);
+    EXPECT_NEAR(badge.GetComponent<RectTransform>()->GetWorldCorners()[0].x, 10, 1e-3);
+}
+
+}  // namespace
+}  // namespace engine::ui::testing
