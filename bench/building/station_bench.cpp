@@ -109,7 +109,6 @@ void BM_DoneBuildingUnit(benchmark::State& state) {
             state.SkipWithError("the largest station template is missing");
             return;
         }
-        StationManager::asyncLoadEnd = true;
         Station& station = *engine::Instantiate(world, *tmpl)->GetComponent<Station>();
         std::deque<BuildUnit*> crew;
         auto refill = [&] {

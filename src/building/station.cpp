@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "building/station_source.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -114,7 +114,7 @@ void Station::SetBlocksRootVisible(bool visible) {
 }
 
 engine::Sequence Station::InitProcess() {
-    const bool background = !IStationSource::registerAtOnce;
+    const bool background = !GameState::Of(world()).stationRegistersAtOnce;
     engine::SceneObject& root = sceneObject();
 
     std::vector<engine::MeshRenderer*> found;

@@ -74,6 +74,10 @@ public:
     // True once the controller's start-up has seen every registration it waits for.
     bool fullyLoading = false;
 
+    // Whether a station being created registers its blocks at once (StationManager::asyncLoadEnd):
+    // false while a background load is in progress. No load has been made at start, so true.
+    bool stationRegistersAtOnce = true;
+
     // ---- the saved record ----------------------------------------------------------------------
     // The current record (null until the first read loads it).
     std::shared_ptr<SaveState> save;

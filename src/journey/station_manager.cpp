@@ -87,9 +87,13 @@ void StationManager::DropUnpromotedResult() {
     asyncResult.Reset();
 }
 
+void StationManager::SetLoadEnd(bool done) {
+    GameState::Of(world()).stationRegistersAtOnce = done;
+}
+
 void StationManager::Spawn(int level) {
     if (Station* c = current.get()) engine::Destroy(&c->sceneObject());
-    asyncLoadEnd = true;
+    SetLoadEnd(true);
     StopSequence(loadSequence);
     ++requestCount_;  // a background load still on its way is superseded
     DropUnpromotedResult();
@@ -103,7 +107,7 @@ void StationManager::Spawn(int level) {
 }
 
 void StationManager::SpawnAsync(int level) {
-    asyncLoadEnd = false;
+    SetLoadEnd(false);
     StopSequence(loadSequence);
     DropUnpromotedResult();
     if (StationLength() == 0) {
@@ -149,7 +153,7 @@ void StationManager::Deliver(engine::SceneObject* object, uint64_t request) {
         return;
     }
     asyncResult = station;
-    asyncLoadEnd = true;
+    SetLoadEnd(true);
     object->SetParent(&sceneObject(), /*worldPositionStays=*/true);
 }
 
@@ -169,7 +173,7 @@ void StationManager::SpawnAsyncEnd() {
 void StationManager::SpawnDebug(int level) {
     if (Station* c = current.get()) engine::Destroy(&c->sceneObject());
     // Registered at once, so it can be placed by its front row and shown complete right away.
-    asyncLoadEnd = true;
+    SetLoadEnd(true);
     std::string name;
     const engine::Template* tmpl = LoadStationTemplate(level, name);
     if (!tmpl) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "building/station_source.hpp"
+#include "game/game_state.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -32,8 +33,8 @@ public:
 
     // False while a background load is in progress; true before a load at once and once a
     // background load has delivered its station. It is the flag a station reads while it is
-    // created (IStationSource::registerAtOnce), so the station needs nothing of this class.
-    static inline bool& asyncLoadEnd = IStationSource::registerAtOnce;
+    // created (GameState::stationRegistersAtOnce), so the station needs nothing of this class.
+    static constexpr CurrentValue<bool, &GameState::stationRegistersAtOnce> asyncLoadEnd{};
 
     // ---- authored ----------------------------------------------------------------------------
     std::vector<std::string> StationTemplateNames;
@@ -87,6 +88,8 @@ private:
     void Deliver(engine::SceneObject* object, uint64_t request);
     // A loaded station that never became current is replaced: it would stand in the site.
     void DropUnpromotedResult();
+    // This world's asyncLoadEnd.
+    void SetLoadEnd(bool done);
 
     engine::SequenceHandle loadSequence;
     uint64_t requestCount_ = 0;

@@ -128,7 +128,6 @@ protected:
         CrewLinks::hud.Set(&hud);
         CrewLinks::cycle.Set(&cycle);
         cycle.world = &world;
-        StationManager::asyncLoadEnd = true;
 
         game = &world.CreateObject("Game").AddComponent<Game>();
         // Only the managers' meeting point: its cycle stays off, the tests drive the crew.
@@ -139,10 +138,7 @@ protected:
         MakeCrew();
     }
 
-    void TearDown() override {
-        UpgradeManager::ClearTables();
-        StationManager::asyncLoadEnd = true;
-    }
+    void TearDown() override { UpgradeManager::ClearTables(); }
 
     static void InstallTables() {
         UpgradeManager::ClearTables();

@@ -34,7 +34,6 @@ protected:
         engine::RegisterGfxComponents(registry);
         RegisterBuildingComponents(registry);
     }
-    void TearDown() override { StationManager::asyncLoadEnd = true; }
 
     // Creates a station from blocks; immediate registers everything inside the creation.
     Station& Create(const std::vector<Block>& blocks, bool immediate = true,

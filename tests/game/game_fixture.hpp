@@ -83,15 +83,11 @@ protected:
         RegisterGameComponents(world.services().components());
         world.services().SetPreferences(store);
         world.SetClock(std::make_shared<FrameClock>(world));
-        Systems::StationManager::asyncLoadEnd = true;
         Game::SpawnOptionCoin = true;
         Game::SpawnOptionEffect = true;
     }
 
-    void TearDown() override {
-        UpgradeManager::ClearTables();
-        Systems::StationManager::asyncLoadEnd = true;
-    }
+    void TearDown() override { UpgradeManager::ClearTables(); }
 
     // A saved record as the previous run left it, stamped `secondsAgo` before now.
     void SavedRecord(const std::function<void(SaveState&)>& edit, int64_t secondsAgo = 60) {

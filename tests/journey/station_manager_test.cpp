@@ -77,7 +77,6 @@ protected:
         manager->StationTemplateNames = {"Shallow", "Deep", "Last"};
         manager->zPosOffset = 7;
     }
-    ~StationManagerTest() override { StationManager::asyncLoadEnd = true; }
 
     static engine::World::Options Options(const ContentFolder& c) {
         engine::World::Options o;

@@ -34,7 +34,6 @@ TEST(StationPreview, AStationBeyondTheCatalogueIsRefusedNotClamped) {
         EXPECT_FALSE(ShowStationPreview(world, index)) << index;
         EXPECT_EQ(capture.Matching("there are 15 stations, 0 to 14").size(), 1u) << index;
     }
-    Systems::StationManager::asyncLoadEnd = true;
 }
 
 TEST(StationPreview, ShowsTheStationCompleteAndFramesIt) {
@@ -60,7 +59,6 @@ TEST(StationPreview, ShowsTheStationCompleteAndFramesIt) {
         const glm::vec3 v = camera->WorldToViewportPoint(u->sceneObject().transform().position());
         ASSERT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1 && v.z > 0) << u->sceneObject().name();
     }
-    Systems::StationManager::asyncLoadEnd = true;
 }
 
 }  // namespace

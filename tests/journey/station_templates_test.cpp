@@ -46,7 +46,6 @@ protected:
         manager = &world.CreateObject("Stations").AddComponent<StationManager>();
         manager->StationTemplateNames = AuthoredNames();
     }
-    ~StationTemplatesTest() override { StationManager::asyncLoadEnd = true; }
     static engine::World::Options Options() {
         engine::World::Options o;
         o.contentDir = (RepoRoot() / "content").string();
