@@ -29,9 +29,9 @@ void RunEvents(benchmark::State& state, bool withCollector) {
     if (withCollector) options.settings.collectorUrl = "http://127.0.0.1:9/";
     options.settings.retrySeconds = 3600;
     auto desktop = engine::services::DesktopServices::Create(options);
-    AnalyticsCollection::SetEnabled(true);
     {
         engine::World world;
+        AnalyticsCollection::SetEnabled(true);
         world.services().InstallServices(desktop->set());
         Tollerby::SaveState::Transient(std::make_shared<Tollerby::SaveState>());
         world.CreateObject("Ad").AddComponent<Ad>();

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "game/move_to_game_after_load.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
-#include "services/analytics_collection.hpp"
 
 void AsyncSceneLoading::Log(const std::string& message) const {
     if (!logToConsole) return;
@@ -16,7 +16,7 @@ void AsyncSceneLoading::Log(const std::string& message) const {
 
 void AsyncSceneLoading::Start() {
     if (gauge) gauge->SetFillAmount(0.0f);
-    AnalyticsCollection::SetEnabled(true);
+    Tollerby::GameState::Of(world()).analyticsCollection = true;
     engine::log::Info("analytics data collection switched on");
 }
 

@@ -32,9 +32,6 @@
 
 namespace Tollerby {
 
-bool Game::SpawnOptionCoin = true;
-bool Game::SpawnOptionEffect = true;
-
 // ---- derived ----------------------------------------------------------------------------------
 
 int32_t Game::StationCount() {

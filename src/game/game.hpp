@@ -71,8 +71,8 @@ public:
     // True once start-up has seen every registration it waits for (in the current world).
     static constexpr CurrentValue<bool, &GameState::fullyLoading> IsFullyLoading{};
     // SpawnDirectly taps: each block completed at once pays a flying coin / shows the effect.
-    static bool SpawnOptionCoin;
-    static bool SpawnOptionEffect;
+    static constexpr CurrentValue<bool, &GameState::spawnOptionCoin> SpawnOptionCoin{};
+    static constexpr CurrentValue<bool, &GameState::spawnOptionEffect> SpawnOptionEffect{};
 
     // Seconds of waiting after which a manager still missing is named, and the loading screen
     // says the game could not start.

@@ -25,6 +25,9 @@ class MoveToGameAfterLoad;
 namespace engine {
 class IWallClock;
 }
+namespace engine::services {
+class IRemoteConfigService;
+}
 
 namespace Common {
 class AudioClipLibrary;
@@ -77,6 +80,19 @@ public:
     // Whether a station being created registers its blocks at once (StationManager::asyncLoadEnd):
     // false while a background load is in progress. No load has been made at start, so true.
     bool stationRegistersAtOnce = true;
+
+    // SpawnDirectly taps: each block completed at once pays a flying coin / shows the effect
+    // (Game::SpawnOptionCoin, Game::SpawnOptionEffect).
+    bool spawnOptionCoin = true;
+    bool spawnOptionEffect = true;
+
+    // ---- outside services ------------------------------------------------------------------------
+    // The event-analytics service may collect data (AnalyticsCollection); the start-up loader
+    // switches it on.
+    bool analyticsCollection = false;
+    // The remote-config service the defaults were handed to (ABTest); a new service set needs
+    // them again.
+    std::weak_ptr<engine::services::IRemoteConfigService> abTestDefaultsGivenTo;
 
     // ---- the saved record ----------------------------------------------------------------------
     // The current record (null until the first read loads it).

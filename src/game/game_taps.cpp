@@ -58,7 +58,11 @@ void Game::TabInteract() {
     Systems::WorkerManager* w = workers.get();
     switch (tabInteractType) {
         case TabInteractType::SpawnDirectly:
-            if (w) w->Skip(kSpawnDirectlyBlocks, SpawnOptionEffect, SpawnOptionCoin, SpawnOptionCoin);
+            if (w) {
+                const GameState& state = GameState::Of(world());
+                w->Skip(kSpawnDirectlyBlocks, state.spawnOptionEffect, state.spawnOptionCoin,
+                        state.spawnOptionCoin);
+            }
             break;
         case TabInteractType::SpawnSingleUseWorker:
             if (w) w->SpawnSingleUseWorker(1);

@@ -4,16 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "services/ad.hpp"
 
 namespace services = engine::services;
 
 namespace {
 
-// The service the defaults were handed to; a new service set needs them again.
+// The service the current world's defaults were handed to; a new service set needs them again.
 std::weak_ptr<services::IRemoteConfigService>& InitializedService() {
-    static std::weak_ptr<services::IRemoteConfigService> service;
-    return service;
+    return Tollerby::GameState::Current().abTestDefaultsGivenTo;
 }
 
 std::shared_ptr<services::IRemoteConfigService> RemoteConfig() {

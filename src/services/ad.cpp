@@ -10,7 +10,6 @@
 #include "platform/core/world.hpp"
 #include "rewards/vip_system.hpp"
 #include "services/ab_test.hpp"
-#include "services/analytics_collection.hpp"
 
 namespace services = engine::services;
 
@@ -43,8 +42,11 @@ void Ad::Awake() {
     services_ = world().services().serviceSet();
     frameHook_ = services_->AttachTo(world());
     attributionClient = services_->attribution;
-    // The event-analytics service keeps events only while data collection is switched on.
-    services_->eventAnalytics->SetCollectionSwitch([] { return AnalyticsCollection::IsEnabled(); });
+    // The event-analytics service keeps events only while this world's data collection is
+    // switched on (asked on the main thread); with the hub gone, nothing is collected.
+    engine::Ref<Ad> self(this);
+    services_->eventAnalytics->SetCollectionSwitch(
+        [self] { return self && Tollerby::GameState::Of(self->world()).analyticsCollection; });
     services_->designAnalytics->Initialize();
 }
 
@@ -73,7 +75,7 @@ void Ad::OnDependencyChecked(services::DependencyStatus status) {
         engine::log::Error("Ad: could not resolve all event-analytics dependencies: {}",
                            services::ToText(status));
     } else {
-        AnalyticsCollection::SetEnabled(true);
+        Tollerby::GameState::Of(world()).analyticsCollection = true;
         analyticsInitialized = true;
     }
     FlushLog();

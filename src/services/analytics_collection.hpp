@@ -1,14 +1,12 @@
 #pragma once
 // Whether the event-analytics service may collect data; switched on by the start-up loader.
+// Kept per world in its game state (GameState::analyticsCollection); these read and write the
+// current world's.
 
 class AnalyticsCollection {
 public:
-    static void SetEnabled(bool enabled) { Enabled() = enabled; }
-    static bool IsEnabled() { return Enabled(); }
+    AnalyticsCollection() = delete;
 
-private:
-    static bool& Enabled() {
-        static bool enabled = false;
-        return enabled;
-    }
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
 };

@@ -83,8 +83,6 @@ protected:
         RegisterGameComponents(world.services().components());
         world.services().SetPreferences(store);
         world.SetClock(std::make_shared<FrameClock>(world));
-        Game::SpawnOptionCoin = true;
-        Game::SpawnOptionEffect = true;
     }
 
     void TearDown() override { UpgradeManager::ClearTables(); }

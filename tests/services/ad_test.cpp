@@ -12,6 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/persistent_scene.hpp"
 #include "platform/services/service_test_support.hpp"
+#include "services/analytics_collection.hpp"
 #include "services/hub_fixture.hpp"
 #include "services/services_components.hpp"
 

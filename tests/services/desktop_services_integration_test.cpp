@@ -71,9 +71,7 @@ struct IntegrationFixture : ::testing::Test {
             {"retrySeconds", 0.05},
             {"maxRetrySeconds", 0.2},
             {"batchSize", 3}}.dump();
-        AnalyticsCollection::SetEnabled(false);
     }
-    void TearDown() override { AnalyticsCollection::SetEnabled(false); }
 
     static bool RunUntil(engine::World& world, const std::function<bool()>& done) {
         return testing_support::StepUntil([&] { world.Frame(1.0 / 60); }, done);

@@ -10,7 +10,6 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "services/ad.hpp"
-#include "services/analytics_collection.hpp"
 #include "services/recording_services.hpp"
 
 namespace testing_support {
@@ -22,10 +21,8 @@ struct HubFixture : ::testing::Test {
 
     void SetUp() override {
         world.services().InstallServices(rec.set);
-        AnalyticsCollection::SetEnabled(false);
         Tollerby::SaveState::Transient(save);
     }
-    void TearDown() override { AnalyticsCollection::SetEnabled(false); }
 
     Ad& CreateHub(const std::string& name = "Ad") { return world.CreateObject(name).AddComponent<Ad>(); }
     void Frame() { world.Frame(1.0 / 60); }
