@@ -70,7 +70,6 @@ void BM_AutoplayFifteenStations(benchmark::State& state) {
     state.counters["speedup"] = game / wall;
     state.counters["stations"] = stations;
     state.counters["frames_to_loaded"] = static_cast<double>(loadedAt);
-    UpgradeManager::ClearTables();
 }
 BENCHMARK(BM_AutoplayFifteenStations)->Unit(benchmark::kMillisecond)->Iterations(3);
 

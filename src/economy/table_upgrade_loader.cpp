@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "economy/upgrade_manager.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
@@ -133,29 +134,29 @@ bool TableUpgradeLoader::ReadTables(engine::Resources& resources) {
     return ok;
 }
 
-void TableUpgradeLoader::Apply() const {
-    UpgradeManager::Prices = ToMap(outGamePrices);
-    UpgradeManager::InGamePrices = ToMap(inGamePrices);
-    UpgradeManager::SupporterPrices = ToMap(supporterPrices);
-    UpgradeManager::stationReward = stationReward.values;
-    UpgradeManager::timeAttackReward = timeAttackReward.values;
-    UpgradeManager::craftTimes = craftTimes.values;
-    UpgradeManager::cleanTimes = cleanTimes.values;
-    UpgradeManager::buildTimes = buildTimes.values;
-    UpgradeManager::progressReward = progressReward.values;
+void TableUpgradeLoader::Apply(UpgradeTables& into) const {
+    into.Prices = ToMap(outGamePrices);
+    into.InGamePrices = ToMap(inGamePrices);
+    into.SupporterPrices = ToMap(supporterPrices);
+    into.stationReward = stationReward.values;
+    into.timeAttackReward = timeAttackReward.values;
+    into.craftTimes = craftTimes.values;
+    into.cleanTimes = cleanTimes.values;
+    into.buildTimes = buildTimes.values;
+    into.progressReward = progressReward.values;
 }
 
 bool TableUpgradeLoader::LoadInto(engine::Resources& resources, const std::string& source) {
     TableUpgradeLoader loader;
     loader.source = source;
     const bool ok = loader.ReadTables(resources);
-    loader.Apply();
+    loader.Apply(UpgradeManager::Tables());
     return ok;
 }
 
 void TableUpgradeLoader::Awake() {
     ReadTables(world().resources());
-    Apply();
+    Apply(GameState::Of(world()).upgradeTables);
 }
 
 }  // namespace Tollerby

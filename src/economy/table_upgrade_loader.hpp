@@ -17,6 +17,7 @@
 
 #include "economy/kinds.hpp"
 #include "economy/number_table.hpp"
+#include "economy/upgrade_tables.hpp"
 #include "platform/core/component.hpp"
 
 namespace engine {
@@ -47,10 +48,11 @@ public:
 
     // Reads `source` into the members above; false (with error lines) when anything was left out.
     bool ReadTables(engine::Resources& resources);
-    // Copies the members into the catalogue, replacing what it held.
-    void Apply() const;
+    // Copies the members into `into`, replacing what it held.
+    void Apply(UpgradeTables& into) const;
 
-    // Reads and applies the tables without a scene (tools, benchmarks, start-up checks).
+    // Reads and applies the tables to the current world's catalogue without a scene (tools,
+    // benchmarks, start-up checks).
     static bool LoadInto(engine::Resources& resources, const std::string& source = "Tables/UpgradeTables");
 
 protected:

@@ -2,33 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
+#include "game/game_state.hpp"
 #include "platform/core/log.hpp"
 
 namespace Tollerby {
 
-std::map<UpgradeKind, std::vector<int64_t>> UpgradeManager::Prices;
-std::map<InGameUpgradeKind, std::vector<int64_t>> UpgradeManager::InGamePrices;
-std::map<SupporterKind, std::vector<int64_t>> UpgradeManager::SupporterPrices;
-std::vector<int64_t> UpgradeManager::stationReward;
-std::vector<int64_t> UpgradeManager::timeAttackReward;
-std::vector<int64_t> UpgradeManager::progressReward;
-std::vector<int64_t> UpgradeManager::craftTimes;
-std::vector<int64_t> UpgradeManager::cleanTimes;
-std::vector<int64_t> UpgradeManager::buildTimes;
+UpgradeTables& CurrentUpgradeTables() {
+    return GameState::Current().upgradeTables;
+}
 
 namespace {
 
-const ICatalogueCounts* g_counts = nullptr;
-
-// A read outside a table answers 0 and says so once per table, so a gap in the authored data
-// shows up in the log without flooding it from per-frame callers.
+// A read outside a table answers 0 and says so once per table and world, so a gap in the
+// authored data shows up in the log without flooding it from per-frame callers.
 int64_t Entry(const std::vector<int64_t>& table, int64_t index, const std::string& name) {
     if (index >= 0 && static_cast<size_t>(index) < table.size()) return table[static_cast<size_t>(index)];
-    static std::set<std::string> reported;
-    if (reported.insert(name).second)
+    if (GameState::Current().ReportOnce("upgrade table " + name))
         engine::log::Error("upgrade table {} has no entry {} (it holds {}); using 0", name, index,
                            table.size());
     return 0;
@@ -58,40 +49,29 @@ int32_t ClampTo(int32_t level, int32_t max) {
 }  // namespace
 
 int32_t DefaultCatalogueCounts::TierCount() const {
-    const auto it = UpgradeManager::Prices.find(UpgradeKind::WorkerTier);
-    return it == UpgradeManager::Prices.end() || it->second.empty() ? 1
-                                                                    : static_cast<int32_t>(it->second.size());
-}
-
-void UpgradeManager::ClearTables() {
-    Prices.clear();
-    InGamePrices.clear();
-    SupporterPrices.clear();
-    stationReward.clear();
-    timeAttackReward.clear();
-    progressReward.clear();
-    craftTimes.clear();
-    cleanTimes.clear();
-    buildTimes.clear();
+    const auto& prices = UpgradeManager::Tables().Prices;
+    const auto it = prices.find(UpgradeKind::WorkerTier);
+    return it == prices.end() || it->second.empty() ? 1 : static_cast<int32_t>(it->second.size());
 }
 
 void UpgradeManager::SetCounts(const ICatalogueCounts* counts) {
-    g_counts = counts;
+    GameState::Current().catalogueCounts = counts;
 }
 
 const ICatalogueCounts& UpgradeManager::Counts() {
-    static const DefaultCatalogueCounts defaults;
-    return g_counts ? *g_counts : defaults;
+    static const DefaultCatalogueCounts defaults;  // no state: it reads the current tables
+    const ICatalogueCounts* counts = GameState::Current().catalogueCounts;
+    return counts ? *counts : defaults;
 }
 
 int64_t UpgradeManager::GetPrice(UpgradeKind kind, int32_t level) {
-    return PriceEntry(Prices, kind, level, "Prices");
+    return PriceEntry(Tables().Prices, kind, level, "Prices");
 }
 int64_t UpgradeManager::GetPrice(InGameUpgradeKind kind, int32_t level) {
-    return PriceEntry(InGamePrices, kind, level, "InGamePrices");
+    return PriceEntry(Tables().InGamePrices, kind, level, "InGamePrices");
 }
 int64_t UpgradeManager::GetPrice(SupporterKind kind, int32_t level) {
-    return PriceEntry(SupporterPrices, kind, level, "SupporterPrices");
+    return PriceEntry(Tables().SupporterPrices, kind, level, "SupporterPrices");
 }
 
 float UpgradeManager::GetValue(UpgradeKind kind, int32_t level) {
@@ -136,16 +116,16 @@ int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, UpgradeKind kind) {
         case UpgradeKind::WorkerTier:
             return Counts().TierCount() - 1;
         default:
-            return LastIndex(Prices, kind);
+            return LastIndex(Tables().Prices, kind);
     }
 }
 
 int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, InGameUpgradeKind kind) {
-    return LastIndex(InGamePrices, kind);
+    return LastIndex(Tables().InGamePrices, kind);
 }
 
 int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, SupporterKind kind) {
-    return LastIndex(SupporterPrices, kind);
+    return LastIndex(Tables().SupporterPrices, kind);
 }
 
 int32_t UpgradeManager::ClampLevel(UpgradeKind kind, int32_t level) {
@@ -167,22 +147,22 @@ int32_t UpgradeManager::GetBiomeIndex(const Game* /*game*/, int32_t level) {
 
 void UpgradeManager::GetWorkerTimesOfWorkerTier(int32_t tier, int32_t station, float& craft, float& clean,
                                                 float& build) {
-    craft = static_cast<float>(Entry(craftTimes, station, "craftTimes")) * 0.01f + 0.8f -
+    craft = static_cast<float>(Entry(Tables().craftTimes, station, "craftTimes")) * 0.01f + 0.8f -
             0.02f * static_cast<float>(tier);
-    clean = static_cast<float>(Entry(cleanTimes, station, "cleanTimes")) * 0.01f + 0.4f;
+    clean = static_cast<float>(Entry(Tables().cleanTimes, station, "cleanTimes")) * 0.01f + 0.4f;
     build = 0.8f;
 }
 
 int64_t UpgradeManager::GetRewardOfStation(int32_t station) {
-    return Entry(stationReward, station, "stationReward");
+    return Entry(Tables().stationReward, station, "stationReward");
 }
 
 int64_t UpgradeManager::GetRewardOfTimeAttack(int32_t station) {
-    return Entry(timeAttackReward, station, "timeAttackReward");
+    return Entry(Tables().timeAttackReward, station, "timeAttackReward");
 }
 
 int64_t UpgradeManager::GetRewardOfProgress(int32_t index) {
-    return Entry(progressReward, index, "progressReward");
+    return Entry(Tables().progressReward, index, "progressReward");
 }
 
 }  // namespace Tollerby

@@ -1,8 +1,9 @@
 #pragma once
 // The price and value catalogue: what each level of each upgrade costs and is worth, how far a
-// kind goes, what stations and quests pay, and how long workers take. Class-level only; it holds
-// no state besides the tables, which the table loader puts in place once, before the saved
-// record is first read (loading clamps saved levels against the table lengths).
+// kind goes, what stations and quests pay, and how long workers take. Class-level only; its
+// tables and the source of its counts are the current world's (GameState::upgradeTables), which
+// the table loader puts in place once, before the saved record is first read (loading clamps
+// saved levels against the table lengths). A World made in a test starts with empty tables.
 //
 // The catalogue checks indices only where a wrong one would read outside a table: such a read
 // logs one developer line and answers 0 (see upgrade_manager.cpp).
@@ -13,6 +14,7 @@
 
 #include "economy/catalogue_counts.hpp"
 #include "economy/kinds.hpp"
+#include "economy/upgrade_tables.hpp"
 
 namespace Tollerby {
 
@@ -28,22 +30,28 @@ public:
     // Stations per biome.
     static constexpr int32_t BiomeIndexMod = 5;
 
-    // The tables; empty until the loader has run.
-    static std::map<UpgradeKind, std::vector<int64_t>> Prices;
-    static std::map<InGameUpgradeKind, std::vector<int64_t>> InGamePrices;
-    static std::map<SupporterKind, std::vector<int64_t>> SupporterPrices;
-    static std::vector<int64_t> stationReward;
-    static std::vector<int64_t> timeAttackReward;
-    static std::vector<int64_t> progressReward;
-    static std::vector<int64_t> craftTimes;
-    static std::vector<int64_t> cleanTimes;
-    static std::vector<int64_t> buildTimes;
+    // The current world's tables; empty until the loader has run.
+    static UpgradeTables& Tables() { return CurrentUpgradeTables(); }
+    static constexpr CurrentTable<std::map<UpgradeKind, std::vector<int64_t>>, &UpgradeTables::Prices>
+        Prices{};
+    static constexpr CurrentTable<std::map<InGameUpgradeKind, std::vector<int64_t>>,
+                                  &UpgradeTables::InGamePrices>
+        InGamePrices{};
+    static constexpr CurrentTable<std::map<SupporterKind, std::vector<int64_t>>,
+                                  &UpgradeTables::SupporterPrices>
+        SupporterPrices{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::stationReward> stationReward{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::timeAttackReward> timeAttackReward{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::progressReward> progressReward{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::craftTimes> craftTimes{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::cleanTimes> cleanTimes{};
+    static constexpr CurrentTable<std::vector<int64_t>, &UpgradeTables::buildTimes> buildTimes{};
 
-    // Empties every table (tests, and a loader that starts over).
-    static void ClearTables();
+    // Empties every table of the current world (a test that wants a catalogue without them).
+    static void ClearTables() { Tables() = {}; }
 
-    // Where station, tier and biome counts come from; null restores the defaults. The pointer
-    // is not owned and must outlive its use.
+    // Where the current world's station, tier and biome counts come from; null restores the
+    // defaults. The pointer is not owned and must outlive its use.
     static void SetCounts(const ICatalogueCounts* counts);
     static const ICatalogueCounts& Counts();
 

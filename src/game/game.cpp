@@ -56,7 +56,7 @@ void Game::Awake() {
     GameState& state = GameState::Of(world());
     state.game = this;
     state.fullyLoading = false;
-    UpgradeManager::SetCounts(&counts_);
+    state.catalogueCounts = &counts_;
     // The crew asks the controller about the cycle; a developer director may take over later.
     if (!Systems::CrewLinks::cycle) Systems::CrewLinks::cycle.Set(this, &sceneObject());
     waitLoadingSequence_ = StartSequence(WaitFullyLoading());
@@ -64,8 +64,8 @@ void Game::Awake() {
 
 void Game::OnDestroy() {
     if (Systems::CrewLinks::cycle.get() == this) Systems::CrewLinks::cycle.Reset();
-    if (&UpgradeManager::Counts() == &counts_) UpgradeManager::SetCounts(nullptr);
     GameState& state = GameState::Of(world());
+    if (state.catalogueCounts == &counts_) state.catalogueCounts = nullptr;
     if (state.game == this) {
         state.game = nullptr;
         state.fullyLoading = false;

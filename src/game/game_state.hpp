@@ -11,11 +11,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "audio/bgm_type.hpp"
 #include "building/link.hpp"
 #include "economy/boost_manager.hpp"
+#include "economy/upgrade_tables.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
 
@@ -41,6 +44,7 @@ class IBuildHud;
 }  // namespace Systems
 
 class Game;
+class ICatalogueCounts;
 class SaveState;
 class TrainManager;
 class BiomeManager;
@@ -108,6 +112,11 @@ public:
     // The wall clock as the timed income boost last read it (economy/timed_income_boost.hpp).
     int32_t timedBoostClockSeen = 0;
 
+    // ---- the upgrade catalogue (UpgradeManager) ----------------------------------------------------
+    UpgradeTables upgradeTables;
+    // Where its station, tier and biome counts come from (not owned); null for the defaults.
+    const ICatalogueCounts* catalogueCounts = nullptr;
+
     // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------
     Systems::Link<Systems::IBuildCycle> crewCycle;
     Systems::Link<Systems::IBuildHud> crewHud;
@@ -117,6 +126,12 @@ public:
     std::vector<engine::Ref<MoveToGameAfterLoad>> moveToGameMarkers;
     // The missing UI event system has been reported.
     bool reportedNoEventSystem = false;
+
+    // ---- the log ---------------------------------------------------------------------------------
+    // True the first time `problem` is named in this world: a problem seen every frame (a gap in
+    // a table, a bad UI format) is logged once per world.
+    bool ReportOnce(const std::string& problem) { return reportedProblems.insert(problem).second; }
+    std::set<std::string> reportedProblems;
 };
 
 // A class-level pointer that reads and writes a slot of the current world's game state:

@@ -142,18 +142,19 @@ void InGameUpgradeUi::LoadUpgrades() {
             const bool heldBack = (kind == InGameUpgradeKind::Package && save.tutorialLevel <= 1) ||
                                   (kind == InGameUpgradeKind::WorkerSpeed && save.tutorialLevel <= 0);
             InitFromCatalogue(entry, save.inGameUpgrades.Get(kind), UpgradeManager::GetMaxLevel(kind),
-                              UpgradeManager::InGamePrices, -1, heldBack);
+                              UpgradeManager::InGamePrices.get(), -1, heldBack);
         }
         for (auto& entry : outGameButtons) {
             if (!entry.kind) continue;
             InitFromCatalogue(entry, save.upgrades.Get(*entry.kind), UpgradeManager::GetMaxLevel(*entry.kind),
-                              UpgradeManager::Prices);
+                              UpgradeManager::Prices.get());
         }
         for (auto& entry : supporterButtons) {
             if (!entry.kind) continue;
             const SupporterKind kind = *entry.kind;
             const int32_t max = UpgradeManager::GetMaxLevel(kind);
-            InitFromCatalogue(entry, save.supportersUpgrade.Get(kind), max, UpgradeManager::SupporterPrices);
+            InitFromCatalogue(entry, save.supportersUpgrade.Get(kind), max,
+                              UpgradeManager::SupporterPrices.get());
             const int32_t owned = save.supportersCount.Get(kind);
             if (engine::ui::Text* t = entry.count.get())
                 t->SetText(Format(owned == max ? countMaxFormat : countFormat, {owned, max}));

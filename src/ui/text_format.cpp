@@ -1,10 +1,12 @@
 #include "ui/text_format.hpp"
 
 #include <charconv>
-#include <set>
+#include <string>
 
 #include "economy/unit_number.hpp"
+#include "game/game_state.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 namespace Tollerby::Ui {
 
@@ -16,11 +18,11 @@ void AppendNumber(std::string& out, int64_t v) {
     out.append(digits, ec == std::errc() ? end : digits);
 }
 
-// Each bad format is reported once per run, however often it is drawn.
+// Each bad format is reported once per world, however often it is drawn (every time where no
+// World exists, as in a tool).
 void ReportBad(std::string_view format, const char* why) {
-    static std::set<std::string, std::less<>> reported;
-    if (reported.count(format)) return;
-    reported.emplace(format);
+    engine::World* world = engine::World::Current();
+    if (world && !GameState::Of(*world).ReportOnce("UI format " + std::string(format))) return;
     engine::log::Warn("UI format \"{}\": {}; shown as written", format, why);
 }
 

@@ -564,7 +564,6 @@ TEST(AudioClipLibraryInTheGame, TheFirstBiomesMusicFollowsTheLoadingMusic) {
             if (e.clip.starts_with("loop_")) music.push_back(e.clip);
         EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass"}));
     }
-    Tollerby::UpgradeManager::ClearTables();
 }
 
 // A whole station played through from a saved game at the last station of the first biome: the
@@ -608,7 +607,6 @@ TEST(AudioClipLibraryInTheGame, TheNextBiomesMusicFollowsTheStationFinished) {
             if (e.clip.starts_with("loop_")) music.push_back(e.clip);
         EXPECT_EQ(music, (std::vector<std::string>{"loop_normal", "loop_grass", "loop_tundra"}));
     }
-    Tollerby::UpgradeManager::ClearTables();
 }
 
 }  // namespace

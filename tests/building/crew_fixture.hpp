@@ -138,10 +138,7 @@ protected:
         MakeCrew();
     }
 
-    void TearDown() override { UpgradeManager::ClearTables(); }
-
     static void InstallTables() {
-        UpgradeManager::ClearTables();
         UpgradeManager::Prices[UpgradeKind::WorkerTier] = std::vector<int64_t>(20, 10);
         UpgradeManager::Prices[UpgradeKind::UnitIncome] = std::vector<int64_t>(10, 100);
         UpgradeManager::InGamePrices[InGameUpgradeKind::WorkerCount] = std::vector<int64_t>(30, 10);

@@ -51,7 +51,6 @@ TEST(CrewShowcaseTest, TheShowcaseSceneSetsACrewToWorkWithoutTouchingTheSave) {
         EXPECT_GT(workers->packages->packages.size(), 1u) << "a pile at the deposit";
     }
     EXPECT_FALSE(prefs->HasKey(std::string(SaveState::SaveKey))) << "the showcase never saves";
-    UpgradeManager::ClearTables();
 }
 
 }  // namespace

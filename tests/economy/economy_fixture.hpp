@@ -20,7 +20,6 @@ namespace Tollerby::testing {
 constexpr int64_t kNewYear2026 = 1'767'225'600;
 
 inline void InstallSmallTables() {
-    UpgradeManager::ClearTables();
     UpgradeManager::Prices[UpgradeKind::TrainSelect] = {300, 300};
     UpgradeManager::Prices[UpgradeKind::WorkerTier] = {10, 20, 40};
     UpgradeManager::Prices[UpgradeKind::UnitIncome] = {100, 200, 400, 800, 1600};     // max 4
@@ -47,7 +46,6 @@ protected:
         SaveState::SetClock(&clock);
         InstallSmallTables();
     }
-    void TearDown() override { UpgradeManager::ClearTables(); }
 
     // Local time is UTC here unless a test builds its own clock.
     engine::ManualWallClock clock{kNewYear2026 * 1000};

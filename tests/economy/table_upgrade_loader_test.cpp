@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 class TableUpgradeLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { UpgradeManager::ClearTables(); }
     void TearDown() override {
-        UpgradeManager::ClearTables();
         if (!dir.empty()) fs::remove_all(dir);
     }
 
@@ -52,9 +50,9 @@ TEST_F(TableUpgradeLoaderTest, TheGamesTablesLoadWholeAndCoverEveryStation) {
     EXPECT_EQ(capture.CountErrors(), 0u);
 
     const size_t stations = static_cast<size_t>(UpgradeManager::Counts().StationLength());
-    for (const auto* table :
-         {&UpgradeManager::stationReward, &UpgradeManager::timeAttackReward, &UpgradeManager::craftTimes,
-          &UpgradeManager::cleanTimes, &UpgradeManager::buildTimes})
+    const UpgradeTables& tables = UpgradeManager::Tables();
+    for (const auto* table : {&tables.stationReward, &tables.timeAttackReward, &tables.craftTimes,
+                              &tables.cleanTimes, &tables.buildTimes})
         EXPECT_EQ(table->size(), stations);
     EXPECT_EQ(UpgradeManager::progressReward.size(), 3 * stations);
     for (int32_t k = 0; k < KindCount<UpgradeKind>(); ++k) {
@@ -93,7 +91,7 @@ TEST_F(TableUpgradeLoaderTest, AuthoredOrderDecidesAndLaterEntriesReplace) {
     ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
     EXPECT_EQ(UpgradeManager::Prices[UpgradeKind::UnitIncome], (std::vector<int64_t>{10, 20}));
     EXPECT_EQ(UpgradeManager::Prices[UpgradeKind::OfflineEarning], (std::vector<int64_t>{1, 2, 3}));
-    EXPECT_EQ(UpgradeManager::stationReward, (std::vector<int64_t>{10, 20}));
+    EXPECT_EQ(UpgradeManager::stationReward.get(), (std::vector<int64_t>{10, 20}));
     EXPECT_EQ(UpgradeManager::GetMaxLevel(InGameUpgradeKind::WorkerCount), 2);
 }
 
@@ -109,48 +107,45 @@ TEST_F(TableUpgradeLoaderTest, BadTablesNameTheFileAndEntryAndAreLeftOut) {
         const char* text;
         const char* named;   // in the error line besides the file
         const char* blamed;  // the file the line names
-        const std::vector<int64_t>* leftOut;
+        std::vector<int64_t> UpgradeTables::*leftOut;
     } cases[] = {
         {"Tables/B.json", R"({"vals":[1]})", "\"values\" is missing", "B.json",
-         &UpgradeManager::stationReward},
-        {"Tables/B.json", R"({"values":{"a":1}})", "not a list", "B.json", &UpgradeManager::timeAttackReward},
-        {"Tables/B.json", R"({"values":[1,"2"]})", "values[1]", "B.json", &UpgradeManager::stationReward},
-        {"Tables/B.json", R"({"values":[1,2.5]})", "values[1]", "B.json", &UpgradeManager::stationReward},
+         &UpgradeTables::stationReward},
+        {"Tables/B.json", R"({"values":{"a":1}})", "not a list", "B.json", &UpgradeTables::timeAttackReward},
+        {"Tables/B.json", R"({"values":[1,"2"]})", "values[1]", "B.json", &UpgradeTables::stationReward},
+        {"Tables/B.json", R"({"values":[1,2.5]})", "values[1]", "B.json", &UpgradeTables::stationReward},
         {"Tables/B.json", R"({"values":[18446744073709551615]})", "values[0]", "B.json",
-         &UpgradeManager::stationReward},
-        {"Tables/A.json", R"({"values":[1,2)", "A.json", "A.json", &UpgradeManager::craftTimes},
+         &UpgradeTables::stationReward},
+        {"Tables/A.json", R"({"values":[1,2)", "A.json", "A.json", &UpgradeTables::craftTimes},
         {"Tables/UpgradeTables.json",
          R"({"outGamePrices":{},"inGamePrices":{},"supporterPrices":{},"timeAttackReward":"Tables/B",)"
          R"("progressReward":"Tables/A","craftTimes":"Tables/A","cleanTimes":"Tables/A","buildTimes":"Tables/A"})",
-         "\"stationReward\" is missing", "UpgradeTables.json", &UpgradeManager::stationReward},
+         "\"stationReward\" is missing", "UpgradeTables.json", &UpgradeTables::stationReward},
         {"Tables/UpgradeTables.json",
          R"({"outGamePrices":{},"inGamePrices":{},"supporterPrices":{},"stationReward":"Tables/Gone",)"
          R"("timeAttackReward":"Tables/B","progressReward":"Tables/A","craftTimes":"Tables/A",)"
          R"("cleanTimes":"Tables/A","buildTimes":"Tables/A"})",
-         "\"stationReward\"", "UpgradeTables.json", &UpgradeManager::stationReward},
+         "\"stationReward\"", "UpgradeTables.json", &UpgradeTables::stationReward},
         {"Tables/UpgradeTables.json",
          R"({"outGamePrices":{},"inGamePrices":{},"supporterPrices":{},"stationReward":7,)"
          R"("timeAttackReward":"Tables/B","progressReward":"Tables/A","craftTimes":"Tables/A",)"
          R"("cleanTimes":"Tables/A","buildTimes":"Tables/A"})",
-         "\"stationReward\" is not the name of a table", "UpgradeTables.json",
-         &UpgradeManager::stationReward},
+         "\"stationReward\" is not the name of a table", "UpgradeTables.json", &UpgradeTables::stationReward},
     };
     for (const auto& c : cases) {
-        UpgradeManager::ClearTables();
         const std::string content = MakeContent();
         Write(c.file, c.text);
         engine::log::Capture capture;
         engine::World world(engine::World::Options{1, content});
         EXPECT_FALSE(TableUpgradeLoader::LoadInto(world.resources())) << c.text;
-        EXPECT_TRUE(c.leftOut->empty()) << c.text;
+        EXPECT_TRUE((UpgradeManager::Tables().*c.leftOut).empty()) << c.text;
         bool found = false;
         for (const auto& line : capture.lines())
             found |= line.level == engine::log::Level::Error &&
                      line.text.find(c.named) != std::string::npos &&
                      line.text.find(c.blamed) != std::string::npos;
         EXPECT_TRUE(found) << c.text;
-        EXPECT_FALSE(UpgradeManager::cleanTimes.empty() && c.leftOut != &UpgradeManager::craftTimes)
-            << c.text;
+        EXPECT_FALSE(UpgradeManager::cleanTimes.empty() && c.leftOut != &UpgradeTables::craftTimes) << c.text;
     }
 }
 

@@ -56,7 +56,6 @@ public:
 class AutoplayTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::log::SetConsoleOutput(false); }
-    void TearDown() override { UpgradeManager::ClearTables(); }
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
 };
 

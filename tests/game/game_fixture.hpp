@@ -85,8 +85,6 @@ protected:
         world.SetClock(std::make_shared<FrameClock>(world));
     }
 
-    void TearDown() override { UpgradeManager::ClearTables(); }
-
     // A saved record as the previous run left it, stamped `secondsAgo` before now.
     void SavedRecord(const std::function<void(SaveState&)>& edit, int64_t secondsAgo = 60) {
         SaveState record;

@@ -6,11 +6,15 @@
 
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
+#include "economy/upgrade_manager.hpp"
 #include "game/game.hpp"
+#include "journey/station_manager.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "services/ab_test.hpp"
+#include "services/analytics_collection.hpp"
 
 namespace Tollerby {
 namespace {
@@ -72,6 +76,62 @@ TEST(GameStateTest, TwoWorldsFramedInTurnKeepTheirOwnMoneyPreferencesAndScreen) 
     EXPECT_EQ(b.StoredMoney(), 5003);
     EXPECT_EQ(GameState::Of(a.world).incomeBoost.Count(), 2);
     EXPECT_EQ(GameState::Of(b.world).incomeBoost.Count(), 1);
+}
+
+// Reads the catalogue, the tap options, the analytics switch and the station load mode through
+// the class-level names every frame, as game code does.
+struct ClassLevelReader : engine::Component {
+    int64_t price = 0;
+    bool coin = false;
+    bool analytics = false;
+    bool registersAtOnce = false;
+    void Update() override {
+        price = UpgradeManager::GetPrice(UpgradeKind::UnitIncome, 1);
+        coin = Game::SpawnOptionCoin;
+        analytics = AnalyticsCollection::IsEnabled();
+        registersAtOnce = Systems::StationManager::asyncLoadEnd;
+    }
+};
+
+TEST(GameStateTest, TwoWorldsFramedInTurnKeepTheirOwnTablesTapOptionsAnalyticsAndRemoteDefaults) {
+    engine::log::Capture log;
+    engine::World a;
+    engine::World b;
+    a.MakeCurrent();
+    UpgradeManager::Prices[UpgradeKind::UnitIncome] = {100, 200};
+    Game::SpawnOptionCoin = false;
+    AnalyticsCollection::SetEnabled(true);
+    Systems::StationManager::asyncLoadEnd = false;
+    ABTest::Initialize();
+    b.MakeCurrent();
+    EXPECT_TRUE(UpgradeManager::Prices.empty()) << "b starts with no tables";
+    EXPECT_FALSE(ABTest::initialized()) << "b's remote config has not had the defaults";
+    UpgradeManager::stationReward = {5};
+    UpgradeManager::Prices[UpgradeKind::UnitIncome] = {7, 8};
+
+    auto& readA = a.CreateObject("Reader").AddComponent<ClassLevelReader>();
+    auto& readB = b.CreateObject("Reader").AddComponent<ClassLevelReader>();
+    for (int i = 0; i < 3; ++i) {
+        a.Frame(1.0 / 60);
+        EXPECT_EQ(readA.price, 200) << "frame " << i;
+        EXPECT_FALSE(readA.coin);
+        EXPECT_TRUE(readA.analytics);
+        EXPECT_FALSE(readA.registersAtOnce);
+        b.Frame(1.0 / 60);
+        EXPECT_EQ(readB.price, 8) << "frame " << i;
+        EXPECT_TRUE(readB.coin);
+        EXPECT_FALSE(readB.analytics);
+        EXPECT_TRUE(readB.registersAtOnce);
+    }
+    EXPECT_EQ(GameState::Of(a).upgradeTables.stationReward.size(), 0u);
+    EXPECT_EQ(GameState::Of(b).upgradeTables.stationReward, (std::vector<int64_t>{5}));
+
+    // A gap in a table is named once in each world, however often it is read.
+    for (engine::World* w : {&a, &a, &b, &b}) {
+        w->MakeCurrent();
+        EXPECT_EQ(UpgradeManager::GetRewardOfStation(3), 0);
+    }
+    EXPECT_EQ(log.Matching("upgrade table stationReward has no entry 3").size(), 2u);
 }
 
 TEST(GameStateTest, ANewWorldStartsAFreshGameAndResetStartsAnotherInTheSameWorld) {

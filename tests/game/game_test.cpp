@@ -126,7 +126,6 @@ TEST(GameStationIndex, ClampStationMapsEveryIntegerIntoTheTemplates) {
     record->level = 12;
     SaveState::Transient(record);
     EXPECT_EQ(Game::Station(), 0);
-    UpgradeManager::SetCounts(nullptr);
 }
 
 // ---- guards -----------------------------------------------------------------------------------

@@ -104,7 +104,6 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(engine::ui::WritePng(img, (dir / (std::string("hud_") + c.name + ".png")).string()));
     SaveState::Transient(nullptr);
-    UpgradeManager::ClearTables();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudContent,

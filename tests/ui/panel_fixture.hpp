@@ -57,10 +57,7 @@ protected:
         library.clipsSmall = {"15 UI_Button_Active"};
         sound.SetActive(true);
     }
-    ~PanelFixture() override {
-        SaveState::SetClock(nullptr);
-        UpgradeManager::ClearTables();
-    }
+    ~PanelFixture() override { SaveState::SetClock(nullptr); }
 
     SaveState& save() { return SaveState::Instance(); }
 

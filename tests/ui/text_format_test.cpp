@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
 
 namespace Tollerby::Ui {
 namespace {
@@ -41,11 +42,17 @@ INSTANTIATE_TEST_SUITE_P(Formats, TextFormatTest,
                              return std::string(p.param.name);
                          });
 
-TEST(TextFormatOnce, ABadFormatIsReportedOnceHoweverOftenItIsUsed) {
+TEST(TextFormatOnce, ABadFormatIsReportedOnceInAWorldHoweverOftenItIsUsed) {
     engine::log::SetConsoleOutput(false);
     engine::log::Capture log;
-    for (int i = 0; i < 5; ++i) Format("{9} only once", {1});
-    EXPECT_EQ(log.Matching("{9} only once").size(), 1u);
+    {
+        engine::World world;
+        for (int i = 0; i < 5; ++i) Format("{9} only once", {1});
+        EXPECT_EQ(log.Matching("{9} only once").size(), 1u);
+    }
+    engine::World next;
+    Format("{9} only once", {1});
+    EXPECT_EQ(log.Matching("{9} only once").size(), 2u) << "a new world reports it again";
 }
 
 }  // namespace

@@ -44,10 +44,7 @@ protected:
         RegisterGameComponents(registry);
         ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
     }
-    void TearDown() override {
-        SaveState::SetClock(nullptr);
-        UpgradeManager::ClearTables();
-    }
+    void TearDown() override { SaveState::SetClock(nullptr); }
 
     // The panel in the HUD's place: a strip along the bottom of a scaled screen canvas.
     void Build() {
