@@ -20,6 +20,8 @@
 #include "game/autoplay.hpp"
 #include "game/game.hpp"
 #include "game/game_components.hpp"
+#include "platform/audio/audio_backend.hpp"
+#include "platform/audio/silent_backend.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/engine_services.hpp"
@@ -46,6 +48,8 @@ void BM_AutoplayFifteenStations(benchmark::State& state) {
         auto world = std::make_unique<engine::World>(engine::World::Options{5, ""});
         RegisterGameComponents(world->services().components());
         world->SetClock(std::make_shared<engine::ManualWallClock>());
+        // Silent, as the headless game is.
+        world->services().audio().SetBackend(std::make_unique<engine::audio::SilentAudioBackend>());
         state.ResumeTiming();
 
         const auto start = Clock::now();

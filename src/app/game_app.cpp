@@ -9,6 +9,8 @@
 #include "platform/app/frame_drawing.hpp"
 #include "platform/app/frame_driver.hpp"
 #include "platform/app/quit_signal.hpp"
+#include "platform/audio/audio_backend.hpp"
+#include "platform/audio/silent_backend.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -82,6 +84,9 @@ int RunGame(const AppOptions& options) {
     if (!options.headless && options.screenshotPath.empty())
         world.SetHaptics(std::make_shared<engine::SdlControllerHaptics>());
     if (options.headless) {
+        // Nobody listens to a run many times faster than real time, and voices timed by the
+        // frames' clock (not the sound card's) keep the run the same every time.
+        services.audio().SetBackend(std::make_unique<engine::audio::SilentAudioBackend>());
         const int64_t start = options.startUnixSeconds >= 0 ? options.startUnixSeconds * 1000
                                                             : engine::SystemWallClock().UnixMilliseconds();
         world.SetClock(std::make_shared<FrameWallClock>(world, start));

@@ -1,0 +1,58 @@
+#include "platform/audio/silent_backend.hpp"
+
+#include <algorithm>
+
+#include "platform/audio/clip_length.hpp"
+
+namespace engine::audio {
+
+namespace {
+struct SilentClip : ClipData {};
+}  // namespace
+
+std::shared_ptr<ClipData> SilentAudioBackend::Load(const std::string& file, double& length,
+                                                   std::string& error) {
+    if (!ReadClipLength(file, length, error)) return nullptr;
+    return std::make_shared<SilentClip>();
+}
+
+bool SilentAudioBackend::Sounding(const Voice& v, double now) const {
+    const double until = paused_ ? pauseStart_ : now;
+    return v.loop || until - v.start - v.pausedTotal < v.length;
+}
+
+void SilentAudioBackend::Sweep(double now) {
+    std::erase_if(voices_, [&](const Voice& v) { return !Sounding(v, now); });
+    // Sweeping again only once as many voices again have started keeps Play's cost flat.
+    sweepAt_ = std::max<size_t>(64, voices_.size() * 2);
+}
+
+VoiceId SilentAudioBackend::Play(const AudioClip& clip, float, bool loop, double now) {
+    if (!clip.data) return 0;
+    if (voices_.size() >= sweepAt_) Sweep(now);
+    const VoiceId id = next_++;
+    // Started while paused: its clock starts at the resume.
+    voices_.push_back({id, clip.length, now, paused_ ? pauseStart_ - now : 0.0, loop});
+    return id;
+}
+
+void SilentAudioBackend::Stop(VoiceId voice, double) {
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+bool SilentAudioBackend::IsPlaying(VoiceId voice, double now) {
+    for (const Voice& v : voices_)
+        if (v.id == voice) return Sounding(v, now);
+    return false;
+}
+
+void SilentAudioBackend::SetPaused(bool paused, double now) {
+    if (paused == paused_) return;
+    if (paused)
+        pauseStart_ = now;
+    else
+        for (Voice& v : voices_) v.pausedTotal += now - pauseStart_;
+    paused_ = paused;
+}
+
+}  // namespace engine::audio
