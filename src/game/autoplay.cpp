@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/scaling_reward_button.hpp"
 #include "ui/fix_tutorial.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
 #include "ui/popup.hpp"
@@ -61,6 +62,7 @@ void Autoplay::Drive(engine::World& w) {
         }
     }
     if (game->state != Game::State::Building || !game->stations || !game->stations->current) return;
+    if (PressShownOffer(w)) return;
     if (w.time().time >= nextPurchase_ && BuyCheapestUpgrade(w)) return;
     if (w.time().time < nextTap_) return;
     nextTap_ = w.time().time + tapInterval;
@@ -129,6 +131,19 @@ bool Autoplay::BuyCheapestUpgrade(engine::World& w) {
     if (!releasePending_) return waiting;
     nextPurchase_ = w.time().time + purchaseInterval;
     return true;
+}
+
+bool Autoplay::PressShownOffer(engine::World& w) {
+    const Game* game = Game::Instance;
+    const UiManager* hud = game ? game->ui.get() : nullptr;
+    if (!hud) return false;
+    std::vector<Rvs::Ui::ScalingRewardButton*> offers;
+    hud->sceneObject().GetComponentsInChildren(offers);
+    for (const Rvs::Ui::ScalingRewardButton* offer : offers) {
+        const engine::ui::Button* press = offer->button.get();
+        if (offer->IsShown() && press) return PressAfterReading(w, press->sceneObject());
+    }
+    return false;
 }
 
 bool Autoplay::ClosePopup(engine::World& w, const Ui::Popup* popup) {

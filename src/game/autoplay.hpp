@@ -1,7 +1,7 @@
 #pragma once
 // Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
 // the stop button when the train runs, taps the site now and then while the crew builds, buys
-// the cheapest upgrade it can afford on the panel's page on show,
+// the cheapest upgrade it can afford on the panel's page on show, takes every reward offer it sees,
 // closes every popup that opens and presses Next on the world map (clicking their buttons, as
 // a player would), and prints one line per finished station:
 //
@@ -51,6 +51,9 @@ private:
     static glm::vec2 ScreenMiddle(const engine::World& world);
     // Presses the mouse on the closing button of an open popup; false when none is open.
     bool ClickOpenPopup(engine::World& world);
+    // Presses the button of a reward offer on screen (each is taken, as a keen player would);
+    // false when none shows.
+    bool PressShownOffer(engine::World& world);
     // Presses the cheapest upgrade button that can be pressed; false when there is none.
     bool BuyCheapestUpgrade(engine::World& world);
     // Presses the closing button of `popup` when it is open; false when it is not.

@@ -23,6 +23,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/rv_manager.hpp"
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
@@ -52,7 +53,8 @@ void Game::StoppedCallback() {
 }
 
 void Game::BuildDoneCallback() {
-    // The time-attack quest and the reward offers hear of it once they are part of the game.
+    // No offer stays on screen over a finished station.
+    if (RvManager* offers = rvs.get()) offers->HideAllRvPlace();
 }
 
 void Game::BuildFinishedCallback() {
@@ -132,6 +134,7 @@ engine::Sequence Game::WaitForStationAsyncLoad(bool skipClean) {
 
 void Game::StartBuildInternal(bool skipClean) {
     state = State::Building;
+    if (RvManager* offers = rvs.get()) offers->activatable = true;
     if (CamPivot* rig = cam.get()) rig->rotateEnabled = true;
     // The world map is shown at the first build. Only there: later, a highlight that holds
     // the game still (the lab's tab) would sit under a map that cannot animate away.
@@ -155,6 +158,7 @@ void Game::StartBuildInternal(bool skipClean) {
 void Game::LeaveAfterClaimBuild() {
     StopSequence(cycleSequence_);
     cycleSequence_ = StartSequence(LeaveWhenClaimed());
+    if (RvManager* offers = rvs.get()) offers->activatable = false;
     if (auto* sound = Common::AudioClipLibrary::Instance())
         sound->PlaySFX(Common::AudioClipLibrary::SFXType::StageClear, true);
 }

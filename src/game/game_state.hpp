@@ -117,6 +117,10 @@ public:
     // Where its station, tier and biome counts come from (not owned); null for the defaults.
     const ICatalogueCounts* catalogueCounts = nullptr;
 
+    // ---- rewards -------------------------------------------------------------------------------
+    // A time-attack quest is running; the reward offers send it with their analytics events.
+    bool questEnabled = false;
+
     // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------
     Systems::Link<Systems::IBuildCycle> crewCycle;
     Systems::Link<Systems::IBuildHud> crewHud;

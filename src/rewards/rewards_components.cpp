@@ -4,8 +4,18 @@
 #include "platform/content/component_registry.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/bonus_money_assign.hpp"
+#include "rewards/boost_assign.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/floating_ad.hpp"
+#include "rewards/rv_boost_display.hpp"
+#include "rewards/rv_boost_popup.hpp"
+#include "rewards/rv_manager.hpp"
+#include "rewards/scaling_reward_button.hpp"
+#include "rewards/vip_boost_display.hpp"
 
 namespace Tollerby {
 
@@ -30,6 +40,73 @@ void ClaimFields(engine::ComponentRegistry::Builder<T>& b) {
         .template Field<int32_t>("totalCoinCount", &ClaimPopup::totalCoinCount);
 }
 
+template <class T>
+void BoostFields(engine::ComponentRegistry::Builder<T>& b) {
+    b.template Field<engine::Ref<Rvs::Ui::ScalingRewardButton>>("reward", &Rvs::BoostAssign::reward)
+        .template Field<float>("duration", &Rvs::BoostAssign::duration);
+}
+
+void RegisterOffers(engine::ComponentRegistry& r) {
+    using Rvs::Ui::ScalingRewardButton;
+    r.Register<ScalingRewardButton>("ScalingRewardButton")
+        .Field("button", &ScalingRewardButton::button)
+        .Field("progressFill", &ScalingRewardButton::progressFill)
+        .Field("scalePivot", &ScalingRewardButton::scalePivot)
+        .Field("scale", &ScalingRewardButton::scale)
+        .Field("speed", &ScalingRewardButton::speed)
+        .Field("appearDuration", &ScalingRewardButton::appearDuration)
+        .Field("adPlacement", &ScalingRewardButton::adPlacement)
+        .Field("eventPlacement", &ScalingRewardButton::eventPlacement)
+        .Field("runIndicator", &ScalingRewardButton::runIndicator)
+        .Field("runProgressBar", &ScalingRewardButton::runProgressBar);
+    r.Register<RvManager>("RvManager")
+        .Field("rvs", &RvManager::rvs)
+        .Field("minInterval", &RvManager::minInterval)
+        .Field("superWorkerRv", &RvManager::superWorkerRv)
+        .Field("ufoRv", &RvManager::ufoRv);
+    auto income = r.Register<Rvs::IncomeBoostAssign>("IncomeBoostAssign");
+    BoostFields(income);
+    auto speed = r.Register<Rvs::SpeedBoostAssign>("SpeedBoostAssign");
+    BoostFields(speed);
+    r.Register<Rvs::BonusMoneyAssign>("BonusMoneyAssign")
+        .Field("reward", &Rvs::BonusMoneyAssign::reward)
+        .Field("blocks", &Rvs::BonusMoneyAssign::blocks)
+        .Field("coinCount", &Rvs::BonusMoneyAssign::coinCount);
+    r.Register<Rvs::FloatingAd>("FloatingAd")
+        .Field("floats", &Rvs::FloatingAd::floats)
+        .Field("offer", &Rvs::FloatingAd::offer)
+        .Field("speed", &Rvs::FloatingAd::speed)
+        .Field("cycleSpeed", &Rvs::FloatingAd::cycleSpeed)
+        .Field("cycleSize", &Rvs::FloatingAd::cycleSize)
+        .Field("startInterval", &Rvs::FloatingAd::startInterval)
+        .Field("interval", &Rvs::FloatingAd::interval);
+}
+
+void RegisterBoostDisplays(engine::ComponentRegistry& r) {
+    using namespace Rvs::Ui;
+    r.Register<RvBoostPopup>("RvBoostPopup")
+        .Field("button", &RvBoostPopup::button)
+        .Field("timeSlider", &RvBoostPopup::timeSlider)
+        .Field("timeText", &RvBoostPopup::timeText)
+        .Field("activeColor", &RvBoostPopup::activeColor)
+        .Field("inactiveColor", &RvBoostPopup::inactiveColor)
+        .Field("increaseAmount", &RvBoostPopup::increaseAmount)
+        .Field("maxAmount", &RvBoostPopup::maxAmount)
+        .Field("adPlacement", &RvBoostPopup::adPlacement);
+    r.Register<RvBoostDisplay>("RvBoostDisplay")
+        .Field("timeText", &RvBoostDisplay::timeText)
+        .Field("holder", &RvBoostDisplay::holder)
+        .Field("boostDisplay", &RvBoostDisplay::boostDisplay)
+        .Field("anim", &RvBoostDisplay::anim)
+        .Field("appearClip", &RvBoostDisplay::appearClip)
+        .Field("disappearClip", &RvBoostDisplay::disappearClip);
+    r.Register<VIPBoostDisplay>("VIPBoostDisplay")
+        .Field("boostText", &VIPBoostDisplay::boostText)
+        .Field("normObj", &VIPBoostDisplay::normObj)
+        .Field("vipObj", &VIPBoostDisplay::vipObj)
+        .Field("types", &VIPBoostDisplay::types);
+}
+
 }  // namespace
 
 void RegisterRewardsComponents(engine::ComponentRegistry& r) {
@@ -43,6 +120,8 @@ void RegisterRewardsComponents(engine::ComponentRegistry& r) {
         .Field("claimButtonAnim", &Ui::BuildClaimPopup::claimButtonAnim)
         .Field("adClaimButtonAnim", &Ui::BuildClaimPopup::adClaimButtonAnim)
         .Field("glowDownDuration", &Ui::BuildClaimPopup::glowDownDuration);
+    RegisterOffers(r);
+    RegisterBoostDisplays(r);
 }
 
 }  // namespace Tollerby

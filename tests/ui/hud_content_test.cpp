@@ -80,8 +80,11 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
         if (l.level == engine::log::Level::Error) ADD_FAILURE() << l.text;
     EXPECT_TRUE(log.Matching("the HUD has no").empty()) << "every field of the manager is authored";
 
-    const char* pieces[] = {"Hud/Safe/TopBar/Money", "Hud/Safe/TopBar/Crystals", "Hud/Safe/BuildProgress",
-                            "Hud/Safe/VipGift",      "Hud/Safe/StopButton",      "Hud/Safe/ChangeTrain"};
+    const char* pieces[] = {"Hud/Safe/TopBar/Money",        "Hud/Safe/TopBar/Crystals",
+                            "Hud/Safe/BuildProgress",       "Hud/Safe/VipGift",
+                            "Hud/Safe/TopBar/Boost",        "Hud/Safe/Offers/IncomeBoost",
+                            "Hud/Safe/Offers/SpeedBoost",   "Hud/Safe/StopButton",
+                            "Hud/Safe/ChangeTrain"};
     for (const char* path : pieces) {
         const engine::ui::Rect r = ScreenRect(world, path);
         EXPECT_GE(r.x, safe.x - 0.5f) << path;
@@ -89,8 +92,9 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
         EXPECT_LE(r.x + r.width, safe.x + safe.z + 0.5f) << path;
         EXPECT_LE(r.y + r.height, safe.y + safe.w + 0.5f) << path;
     }
-    for (size_t i = 0; i < 4; ++i)
-        for (size_t j = i + 1; j < 4; ++j)
+    // The top ones and the offers' places.
+    for (size_t i = 0; i < 7; ++i)
+        for (size_t j = i + 1; j < 7; ++j)
             EXPECT_FALSE(Overlap(ScreenRect(world, pieces[i]), ScreenRect(world, pieces[j])))
                 << pieces[i] << " and " << pieces[j];
     // Readable at arm's length: the counters are at least 40 pixels tall on any of these screens.
