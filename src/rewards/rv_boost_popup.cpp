@@ -14,9 +14,10 @@ namespace Tollerby::Rvs::Ui {
 
 void RvBoostPopup::Start() {
     if (increaseAmount <= 0 || maxAmount < increaseAmount) {
-        engine::log::Warn("RvBoostPopup '{}': a step of {} s up to {} s cannot be claimed; {} s up to {} s are",
-                          sceneObject().name(), increaseAmount, maxAmount, TimedIncomeBoost::kStepSeconds,
-                          TimedIncomeBoost::kCapSeconds);
+        engine::log::Warn(
+            "RvBoostPopup '{}': a step of {} s up to {} s cannot be claimed; {} s up to {} s are",
+            sceneObject().name(), increaseAmount, maxAmount, TimedIncomeBoost::kStepSeconds,
+            TimedIncomeBoost::kCapSeconds);
         increaseAmount = TimedIncomeBoost::kStepSeconds;
         maxAmount = TimedIncomeBoost::kCapSeconds;
     }

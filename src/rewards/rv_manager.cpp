@@ -39,8 +39,8 @@ void RvManager::Start() {
     for (size_t i = 0; i < rvs.size(); ++i) {
         ScalingRewardButton* button = rvs[i].button.get();
         if (!button) {
-            engine::log::Warn("RvManager '{}': offer {} has no button; it is not scheduled", sceneObject().name(),
-                              i);
+            engine::log::Warn("RvManager '{}': offer {} has no button; it is not scheduled",
+                              sceneObject().name(), i);
             continue;
         }
         // The actions bound to the offer woke before this start; with none, a press would do

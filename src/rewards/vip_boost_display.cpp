@@ -1,7 +1,8 @@
 #include "rewards/vip_boost_display.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "economy/timed_income_boost.hpp"
 #include "platform/core/scene_object.hpp"

@@ -120,7 +120,16 @@ TEST_F(AutoplayTest, AKilledRunResumesTheHalfBuiltStationLosingAtMostTenSeconds)
     if (stored.buildingBlockCount > 0) {
         EXPECT_EQ(game->state, Game::State::Building);
         ASSERT_TRUE(game->stations && game->stations->current);
-        EXPECT_EQ(game->stations->current->DoneCount(), stored.buildingBlockCount);
+        Systems::Station* site = game->stations->current.get();
+        // The build's first pass hands blocks to the crew before the saved ones are completed:
+        // near the end of a station those are the last ones, which the crew then builds itself.
+        if (site->DoneCount() != stored.buildingBlockCount) {
+            EXPECT_LT(site->DoneCount(), stored.buildingBlockCount);
+            EXPECT_FALSE(site->HasUnreadyUnit()) << "short only by the blocks in the crew's hands";
+            EXPECT_TRUE(
+                again.RunUntil([&] { return site->DoneCount() >= stored.buildingBlockCount; }, 60 * 10));
+        }
+        EXPECT_GE(site->DoneCount(), stored.buildingBlockCount) << "of " << site->Count();
     }
 }
 

@@ -136,7 +136,8 @@ TEST_F(OffersTest, TheButtonPulsesAndItsRingCountsDown) {
     Seconds(2.2);
     const float t = income->time;
     ASSERT_GT(t, 2.0f);
-    const float expected = 1.0f + (income->scale - 1.0f) * std::sin(2.0f * std::numbers::pi_v<float> * income->speed * t);
+    const float expected =
+        1.0f + (income->scale - 1.0f) * std::sin(2.0f * std::numbers::pi_v<float> * income->speed * t);
     EXPECT_NEAR(income->scalePivot->transform().localScale().x, expected, 1e-4f);
     EXPECT_NEAR(income->progressFill->fillAmount(), 1.0f - t / 10.0f, 1e-4f);
 }

@@ -80,11 +80,10 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
         if (l.level == engine::log::Level::Error) ADD_FAILURE() << l.text;
     EXPECT_TRUE(log.Matching("the HUD has no").empty()) << "every field of the manager is authored";
 
-    const char* pieces[] = {"Hud/Safe/TopBar/Money",        "Hud/Safe/TopBar/Crystals",
-                            "Hud/Safe/BuildProgress",       "Hud/Safe/VipGift",
-                            "Hud/Safe/TopBar/Boost",        "Hud/Safe/Offers/IncomeBoost",
-                            "Hud/Safe/Offers/SpeedBoost",   "Hud/Safe/StopButton",
-                            "Hud/Safe/ChangeTrain"};
+    const char* pieces[] = {
+        "Hud/Safe/TopBar/Money",      "Hud/Safe/TopBar/Crystals", "Hud/Safe/BuildProgress",
+        "Hud/Safe/VipGift",           "Hud/Safe/TopBar/Boost",    "Hud/Safe/Offers/IncomeBoost",
+        "Hud/Safe/Offers/SpeedBoost", "Hud/Safe/StopButton",      "Hud/Safe/ChangeTrain"};
     for (const char* path : pieces) {
         const engine::ui::Rect r = ScreenRect(world, path);
         EXPECT_GE(r.x, safe.x - 0.5f) << path;
