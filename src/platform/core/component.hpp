@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ref.hpp"
@@ -59,7 +60,15 @@ public:
     // The registered type name, for messages; set by the component registry.
     const std::string& typeName() const;
 
+    // Bits that a few component types set in their constructors, so that finding them among an
+    // object's components is a bit test instead of a dynamic_cast (see ComponentCast): for the
+    // lookups that run on every object of a tree every frame, such as the UI's layout, hit tests
+    // and drawing. The UI toolkit's bits are in platform/ui/ui_kinds.hpp.
+    uint32_t kinds() const { return kinds_; }
+
 protected:
+    void AddKind(uint32_t kind) { kinds_ |= kind; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -93,6 +102,28 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    uint32_t kinds_ = 0;
 };
+
+// A type found by its kind bit declares `static constexpr uint32_t kKind` and `using Kinded` as
+// itself, and calls AddKind(kKind) in its constructor; its subclasses inherit both and so are
+// found by a dynamic_cast, as every other type is.
+template <class T>
+concept FoundByKind = std::is_same_v<typename T::Kinded, T> && requires {
+    T::kKind;
+};
+
+// `c` as a T, or null when it is none.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (FoundByKind<T>)
+        return c && (c->kinds() & T::kKind) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/ui/ui_kinds.hpp"
 
 namespace engine::ui {
 
@@ -19,6 +20,10 @@ class CanvasScaler;
 
 class Canvas : public Component {
 public:
+    static constexpr uint32_t kKind = kinds::kCanvas;
+    using Kinded = Canvas;
+    Canvas() { AddKind(kKind); }
+
     int sortingOrder = 0;
 
     // Canvas units → screen pixels; set by a CanvasScaler on the same object, else 1.
@@ -77,6 +82,10 @@ public:
 // false the selectables below ignore input; with blocksRaycasts false the subtree is not hit.
 class CanvasGroup : public Component {
 public:
+    static constexpr uint32_t kKind = kinds::kCanvasGroup;
+    using Kinded = CanvasGroup;
+    CanvasGroup() { AddKind(kKind); }
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -84,6 +93,11 @@ public:
 };
 
 // Clips the graphics below it (not its own) and their hit tests to its rectangle.
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    static constexpr uint32_t kKind = kinds::kRectMask;
+    using Kinded = RectMask;
+    RectMask() { AddKind(kKind); }
+};
 
 }  // namespace engine::ui

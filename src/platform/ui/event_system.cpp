@@ -20,8 +20,8 @@ Graphic* HitIn(SceneObject& o, glm::vec2 p) {
     bool mask = false;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && !g->blocksRaycasts) return nullptr;
-        if (dynamic_cast<RectMask*>(c.get())) mask = true;
+        if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && !g->blocksRaycasts) return nullptr;
+        if (ComponentCast<RectMask>(c.get())) mask = true;
     }
     // Later children draw on top, so they are asked first.
     bool childrenVisible = true;
@@ -33,7 +33,7 @@ Graphic* HitIn(SceneObject& o, glm::vec2 p) {
             if (Graphic* g = HitIn(*o.child(i), p)) return g;
     const auto& comps = o.components();
     for (size_t i = comps.size(); i-- > 0;) {
-        auto* g = dynamic_cast<Graphic*>(comps[i].get());
+        auto* g = ComponentCast<Graphic>(comps[i].get());
         if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
         if (const RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p)) return g;
     }

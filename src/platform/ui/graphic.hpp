@@ -5,6 +5,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/ui/ui_kinds.hpp"
 
 namespace engine::ui {
 
@@ -14,6 +15,10 @@ class UiDrawContext;
 
 class Graphic : public Component {
 public:
+    static constexpr uint32_t kKind = kinds::kGraphic;
+    using Kinded = Graphic;
+    Graphic() { AddKind(kKind); }
+
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
 

@@ -20,6 +20,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/ui/ui_kinds.hpp"
 
 namespace engine::ui {
 
@@ -36,6 +37,10 @@ struct Rect {
 
 class RectTransform : public Component {
 public:
+    static constexpr uint32_t kKind = kinds::kRectTransform;
+    using Kinded = RectTransform;
+    RectTransform() { AddKind(kKind); }
+
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }

@@ -24,7 +24,7 @@ bool Selectable::IsInteractable() const {
     for (const SceneObject* o = &sceneObject(); o; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components())
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->isActiveAndEnabled()) {
+            if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->isActiveAndEnabled()) {
                 if (!g->interactable) return false;
                 stop = stop || g->ignoreParentGroups;
             }

@@ -87,9 +87,9 @@ void Walk(SceneObject& o, UiDrawContext& ctx) {
     bool masks = false;
     for (const auto& c : o.components()) {
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+        if (auto* g = ComponentCast<CanvasGroup>(c.get()))
             ctx.alpha = g->ignoreParentGroups ? g->alpha : ctx.alpha * g->alpha;
-        else if (dynamic_cast<RectMask*>(c.get()))
+        else if (ComponentCast<RectMask>(c.get()))
             masks = true;
     }
     if (ctx.alpha > 0.0f) {
@@ -110,7 +110,7 @@ void Walk(SceneObject& o, UiDrawContext& ctx) {
                          std::max(shine->brightness, 0.0f)};
         }
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Populate(ctx);
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) g->Populate(ctx);
         // The shine belongs to this object's graphics, not to its children's.
         ctx.shine = glm::vec3(0.0f);
         if (masks)
