@@ -8,6 +8,7 @@
 #include "building/package_spawner.hpp"
 #include "building/worker.hpp"
 #include "game/game_fixture.hpp"
+#include "journey/cam_pivot.hpp"
 #include "journey/train.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
@@ -201,6 +202,36 @@ TEST_F(GameTest, AFinishedStationIsClaimedAndTheNextOneBuilt) {
 }
 
 // ---- taps -------------------------------------------------------------------------------------
+
+TEST_F(GameTest, ATrainChosenWhileBuildingStandsInStationFormAndTheCrewBuildsOn) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunToBuilding());
+    Seconds(4);
+    ASSERT_EQ(game->state, State::Building);
+    engine::Ref<Systems::Train> before(game->train());
+    ASSERT_TRUE(before);
+    const glm::vec3 camera = game->cam->transform().position();
+    const int doneBefore = Current()->DoneCount();
+
+    game->SelectTrain(1);
+    Systems::Train* after = game->train();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before.get());
+    // In station form at once, standing, with the deposit on it; the camera stays where it was.
+    EXPECT_FLOAT_EQ(after->Speed(), 0.0f);
+    EXPECT_EQ(game->workers->packages->train.get(), static_cast<Systems::ICrewTrain*>(after));
+    EXPECT_EQ(game->cam->transform().position(), camera);
+    EXPECT_EQ(Save().upgrades.Get(UpgradeKind::TrainSelect), 1);
+    EXPECT_EQ(game->state, State::Building);
+
+    Frames(1);
+    EXPECT_FALSE(before) << "the old train goes with the frame";
+    Seconds(6);
+    // The crew fetches from the new train's deposit and goes on building.
+    EXPECT_EQ(game->state, State::Building);
+    EXPECT_GT(Current()->DoneCount(), doneBefore);
+    EXPECT_FLOAT_EQ(game->train()->Speed(), 0.0f);
+}
 
 TEST_F(GameTest, SpaceKeyTapsWhileBuildingAndPointerDoesNothingWhileRunning) {
     ASSERT_TRUE(Boot());
