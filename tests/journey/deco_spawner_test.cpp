@@ -89,6 +89,7 @@ TEST_F(DecoSpawnerTest, PiecesOfTheOldBiomeAreDestroyedWhenTheyDie) {
     Settle();
     spawner->SpawnOne(290.0f);
     Deco* old = spawner->decos[0].get();
+    const engine::Ref<Deco> oldRef(old);  // reads empty once the piece is freed
     std::vector<Deco*> pooled;
     for (auto& q : spawner->pool)
         for (auto& d : q) pooled.push_back(d.get());
@@ -102,7 +103,7 @@ TEST_F(DecoSpawnerTest, PiecesOfTheOldBiomeAreDestroyedWhenTheyDie) {
     EXPECT_EQ(spawner->decos.size(), 1u);
     Frames(2);
     EXPECT_TRUE(spawner->decos.empty());
-    EXPECT_TRUE(old->sceneObject().isDestroyPending()) << "destroyed, not pooled";
+    EXPECT_FALSE(oldRef) << "destroyed (and freed at the frame's end), not pooled";
     for (auto& q : spawner->pool)
         for (auto& d : q) EXPECT_NE(d.get(), old) << "not pooled";
 }
