@@ -8,17 +8,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include "game/game_state.hpp"
+#include "platform/core/world.hpp"
+
 namespace Tollerby {
 
 const std::pair<double, std::string_view> UnitNumber::units[5] = {
     {18.0, "b"}, {15.0, "a"}, {12.0, "T"}, {9.0, "B"}, {6.0, "M"}};
 
 namespace {
-
-std::optional<NumberCulture>& CultureSlot() {
-    static std::optional<NumberCulture> culture;
-    return culture;
-}
 
 // Powers of ten of the unit table, exact as doubles.
 double PowerOfTen(double power) {
@@ -47,13 +45,17 @@ NumberCulture NumberCulture::FromUserLocale() {
 }
 
 const NumberCulture& UnitNumber::Culture() {
-    auto& slot = CultureSlot();
-    if (!slot) slot = NumberCulture::FromUserLocale();
-    return *slot;
+    // The user's locale is the process's environment, read once; it does not change while we run.
+    static const NumberCulture fromLocale = NumberCulture::FromUserLocale();
+    if (engine::World* world = engine::World::Current()) {
+        const std::optional<NumberCulture>& chosen = GameState::Of(*world).numberCulture;
+        if (chosen) return *chosen;
+    }
+    return fromLocale;
 }
 
 void UnitNumber::SetCulture(NumberCulture culture) {
-    CultureSlot() = std::move(culture);
+    GameState::Current().numberCulture = std::move(culture);
 }
 
 std::string UnitNumber::FormatOptionalDecimals(double value, int maxDecimals) {

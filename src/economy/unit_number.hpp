@@ -38,8 +38,10 @@ public:
     // no leading zeros (0 gives "").
     static std::string FormatOptionalDecimals(double value, int maxDecimals);
 
-    // The culture used; set once from the user's locale at first use. Tests set their own.
+    // The culture used: the current world's if one was set (tests set their own), else the
+    // user's locale's, read once.
     static const NumberCulture& Culture();
+    // Sets the current world's culture.
     static void SetCulture(NumberCulture culture);
 };
 

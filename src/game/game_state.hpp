@@ -10,7 +10,9 @@
 // World to exist: without one the process stops with a developer line saying so.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "audio/bgm_type.hpp"
 #include "building/link.hpp"
 #include "economy/boost_manager.hpp"
+#include "economy/unit_number.hpp"
 #include "economy/upgrade_tables.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/world.hpp"
@@ -27,7 +30,8 @@ class MoveToGameAfterLoad;
 
 namespace engine {
 class IWallClock;
-}
+class Template;
+}  // namespace engine
 namespace engine::services {
 class IRemoteConfigService;
 }
@@ -45,6 +49,7 @@ class IBuildHud;
 
 class Game;
 class ICatalogueCounts;
+class ITrainCycle;
 class SaveState;
 class TrainManager;
 class BiomeManager;
@@ -124,12 +129,26 @@ public:
     // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------
     Systems::Link<Systems::IBuildCycle> crewCycle;
     Systems::Link<Systems::IBuildHud> crewHud;
+    // ... and what the train reaches of it, or of a director standing in (journey_links.hpp).
+    Systems::Link<ITrainCycle> trainCycle;
 
     // ---- start-up ---------------------------------------------------------------------------------
     // Roots waiting to move into the base scene once the game's scenes have loaded.
     std::vector<engine::Ref<MoveToGameAfterLoad>> moveToGameMarkers;
+    // The template the next loader scene creates (Utilities::TemplateLoader; not owned).
+    const engine::Template* templateLoaderTarget = nullptr;
     // The missing UI event system has been reported.
     bool reportedNoEventSystem = false;
+
+    // ---- the HUD and its texts ---------------------------------------------------------------------
+    // How much further in the lower-left edges of the safe area are pushed (CanvasSafeArea::Offset).
+    glm::vec2 safeAreaOffset{0.0f};
+    // The number separators chosen for this world (UnitNumber::SetCulture); none: the user's locale's.
+    std::optional<NumberCulture> numberCulture;
+    // The support mail as prepared (Common::ContactUs): its lines, body and link; empty until then.
+    std::vector<std::string> supportMailLines;
+    std::string supportMailBody;
+    std::string supportMailLink;
 
     // ---- the log ---------------------------------------------------------------------------------
     // True the first time `problem` is named in this world: a problem seen every frame (a gap in

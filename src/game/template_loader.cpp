@@ -2,20 +2,20 @@
 
 #include <memory>
 
+#include "game/game_state.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 
 namespace Tollerby::Utilities {
 
-const engine::Template* TemplateLoader::target = nullptr;
-
 void TemplateLoader::Awake() {
+    engine::World& w = world();
+    const engine::Template* target = GameState::Of(w).templateLoaderTarget;
     if (!target) {
         engine::log::Error("TemplateLoader: no template requested");
         return;
     }
-    engine::World& w = world();
     engine::InstantiateOptions options;
     options.scene = &w.activeScene();  // the game scene, not the loader scene
     instance.Reset(engine::Instantiate(w, *target, options));
@@ -28,7 +28,7 @@ engine::Sequence TemplateLoader::LoadAsync(const engine::Template* tmpl,
         engine::log::Error("TemplateLoader.LoadAsync: nothing to load");
         co_return;
     }
-    target = tmpl;
+    GameState::Of(*world).templateLoaderTarget = tmpl;
     auto finished = std::make_shared<bool>(false);
     auto listenerId = std::make_shared<int>(0);
     engine::SceneLoader& loader = world->scenes();

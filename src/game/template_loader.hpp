@@ -2,8 +2,8 @@
 // Creates a scene object from a template without stalling a frame, by way of the small
 // additive loader scene "prefabLoader" whose first root object carries a TemplateLoader.
 //
-// One class-level target serves every request, so requests must not overlap: the game makes one
-// per station, while the train brakes.
+// One target per world serves every request (GameState::templateLoaderTarget), so requests must
+// not overlap: the game makes one per station, while the train brakes.
 
 #include <functional>
 
@@ -15,9 +15,6 @@ namespace Tollerby::Utilities {
 
 class TemplateLoader : public engine::Component {
 public:
-    // The template the next loader scene creates.
-    static const engine::Template* target;
-
     // The object this loader created.
     engine::Ref<engine::SceneObject> instance;
 

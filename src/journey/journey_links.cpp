@@ -2,8 +2,6 @@
 
 namespace Tollerby {
 
-Systems::Link<ITrainCycle> JourneyLinks::cycle;
-
 void JourneyLinks::StoppedCallback() {
     if (ITrainCycle* c = cycle.get())
         c->StoppedCallback();

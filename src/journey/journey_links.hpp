@@ -1,7 +1,7 @@
 #pragma once
 // Where the train's callbacks and the cycle state it depends on come from: the game controller
 // (Game::Instance), unless a developer director plugs itself in here to stand in for it (the
-// journey showcase does). Class-level, like Game::Instance.
+// journey showcase does). Class-level, like Game::Instance, and kept per world like it.
 //
 // Main thread only.
 
@@ -24,8 +24,8 @@ class JourneyLinks {
 public:
     JourneyLinks() = delete;
 
-    // A director standing in for the game controller; empty in the game.
-    static Systems::Link<ITrainCycle> cycle;
+    // The current world's director standing in for the game controller; empty in the game.
+    static constexpr Systems::CurrentLink<ITrainCycle, &GameState::trainCycle> cycle{};
 
     static void StoppedCallback();
     static void TrainRunCallback();

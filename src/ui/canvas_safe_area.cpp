@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/game_state.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -10,7 +11,17 @@
 
 namespace Tollerby::Ui {
 
-glm::vec2 CanvasSafeArea::offset_{0.0f};
+glm::vec2 CanvasSafeArea::Offset() {
+    return GameState::Current().safeAreaOffset;
+}
+
+void CanvasSafeArea::SetOffset(glm::vec2 offset) {
+    GameState::Current().safeAreaOffset = offset;
+}
+
+glm::vec2 CanvasSafeArea::OwnOffset() const {
+    return GameState::Of(world()).safeAreaOffset;
+}
 
 CanvasSafeArea::Orientation CanvasSafeArea::ScreenOrientation() const {
     const engine::Screen& screen = world().services().screen();
@@ -27,7 +38,8 @@ void CanvasSafeArea::Awake() {
 void CanvasSafeArea::Update() {
     if (simulate) return;
     if (ScreenOrientation() != lastOrientation) OrientationChanged();
-    if (world().services().screen().safeArea() != lastSafeArea || offset_ != lastOffset) SafeAreaChanged();
+    if (world().services().screen().safeArea() != lastSafeArea || OwnOffset() != lastOffset)
+        SafeAreaChanged();
 }
 
 void CanvasSafeArea::OrientationChanged() {
@@ -37,7 +49,7 @@ void CanvasSafeArea::OrientationChanged() {
 
 void CanvasSafeArea::SafeAreaChanged() {
     lastSafeArea = world().services().screen().safeArea();
-    lastOffset = offset_;
+    lastOffset = OwnOffset();
     ApplySafeArea();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Fits a chosen UI rectangle into the screen's safe area (the part not covered by notches and
-// rounded corners). The class-level Offset pushes the lower-left edges in further (a positive y
-// raises the bottom edge); it is picked up at the next frame. The rectangle is refitted only
-// when the orientation, the safe area or the offset changes.
+// rounded corners). The class-level Offset (the current world's) pushes the lower-left edges in
+// further (a positive y raises the bottom edge); it is picked up at the next frame. The rectangle is refitted
+// only when the orientation, the safe area or the offset changes.
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -30,8 +30,8 @@ public:
     glm::vec4 lastSafeArea{0.0f};  // x, y, width, height in pixels
     glm::vec2 lastOffset{0.0f};
 
-    static glm::vec2 Offset() { return offset_; }
-    static void SetOffset(glm::vec2 offset) { offset_ = offset; }
+    static glm::vec2 Offset();
+    static void SetOffset(glm::vec2 offset);
 
     // Applies the given pixel rectangle and safe area and stops following the screen (a preview).
     void Simulate(const glm::vec4& pixelRect, const glm::vec4& safeArea);
@@ -47,7 +47,8 @@ protected:
 
 private:
     Orientation ScreenOrientation() const;
-    static glm::vec2 offset_;
+    // This world's Offset.
+    glm::vec2 OwnOffset() const;
     engine::Ref<engine::ui::Canvas> canvas_;
 };
 

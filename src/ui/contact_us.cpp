@@ -7,13 +7,15 @@
 
 namespace Common {
 
-std::string ContactUs::contactUsURL;
-std::string ContactUs::mailto = Tollerby::Ui::SupportMailAddress();
-std::string ContactUs::subject = "Ramblewick";
-std::string ContactUs::body;
-std::vector<std::string> ContactUs::lines_;
+const std::string ContactUs::mailto = Tollerby::Ui::SupportMailAddress();
+const std::string ContactUs::subject = "Ramblewick";
 
 namespace {
+// The current world's prepared lines.
+std::vector<std::string>& Lines() {
+    return Tollerby::GameState::Current().supportMailLines;
+}
+
 bool IsBlank(const std::string& s) {
     for (char c : s)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;
@@ -31,8 +33,8 @@ void ContactUs::TryLoadContactUs(const engine::os::DeviceReport& device) {
 }
 
 void ContactUs::AddContactUs(const engine::os::DeviceReport& device) {
-    lines_ = {"Device: " + device.model, "Android version: " + device.osDescription,
-              "App version: " + device.appVersion, "Language: " + device.language, "appid: unknown;"};
+    Lines() = {"Device: " + device.model, "Android version: " + device.osDescription,
+               "App version: " + device.appVersion, "Language: " + device.language, "appid: unknown;"};
     Assemble();
     // A desktop has no advertising identifier; the install id stands in for it and is known at
     // once (read with the device report), so it arrives right away.
@@ -40,14 +42,17 @@ void ContactUs::AddContactUs(const engine::os::DeviceReport& device) {
 }
 
 void ContactUs::OnIdentifier(const std::string& id) {
-    if (lines_.size() < 5) return;  // not prepared yet: the next preparation asks again
-    lines_[4] = "adid: " + id;
+    std::vector<std::string>& lines = Lines();
+    if (lines.size() < 5) return;  // not prepared yet: the next preparation asks again
+    lines[4] = "adid: " + id;
     Assemble();
 }
 
 void ContactUs::Assemble() {
-    body = ContactUsBody(lines_);
-    contactUsURL = "mailto:" + mailto + "?subject=" + escape(subject) + "&body=" + escape(body);
+    Tollerby::GameState& state = Tollerby::GameState::Current();
+    state.supportMailBody = ContactUsBody(state.supportMailLines);
+    state.supportMailLink =
+        "mailto:" + mailto + "?subject=" + escape(subject) + "&body=" + escape(state.supportMailBody);
 }
 
 std::string ContactUs::ContactUsBody(const std::vector<std::string>& lines) {
@@ -90,12 +95,6 @@ std::string ContactUs::escape(const std::string& s) {
             out += c;
     }
     return out;
-}
-
-void ContactUs::Forget() {
-    contactUsURL.clear();
-    body.clear();
-    lines_.clear();
 }
 
 }  // namespace Common

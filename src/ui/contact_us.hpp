@@ -7,11 +7,12 @@
 // identifier line, each ending in CR LF. The identifier line reads "appid: unknown;" until the
 // install id is known, then "adid: " and the id.
 //
-// Main thread.
+// The prepared mail is the current world's (its game state); main thread.
 
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "platform/os/os_services.hpp"
 
 namespace Common {
@@ -19,10 +20,12 @@ namespace Common {
 class ContactUs {
 public:
     // The assembled mail link; empty until the mail has been prepared.
-    static std::string contactUsURL;
-    static std::string mailto;   // the support address, a build setting
-    static std::string subject;  // "Ramblewick"
-    static std::string body;     // empty until prepared
+    static constexpr Tollerby::CurrentValue<std::string, &Tollerby::GameState::supportMailLink>
+        contactUsURL{};
+    static const std::string mailto;   // the support address, a build setting
+    static const std::string subject;  // "Ramblewick"
+    // Empty until prepared.
+    static constexpr Tollerby::CurrentValue<std::string, &Tollerby::GameState::supportMailBody> body{};
 
     // Prepares the mail when needed and opens it in the player's mail program.
     static engine::os::OpenResult TryOpenContactUs(engine::os::OsServices& os);
@@ -35,12 +38,8 @@ public:
     // Line breaks become "<br/>", the rest is percent-encoded for a link, spaces as "%20".
     static std::string escape(const std::string& s);
 
-    // Forgets the prepared mail (a new run; tests).
-    static void Forget();
-
 private:
     static void Assemble();
-    static std::vector<std::string> lines_;
 };
 
 }  // namespace Common

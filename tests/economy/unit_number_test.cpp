@@ -5,13 +5,15 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/world.hpp"
+
 namespace Tollerby {
 namespace {
 
 class UnitNumberTest : public ::testing::Test {
 protected:
     void SetUp() override { UnitNumber::SetCulture({".", ","}); }
-    void TearDown() override { UnitNumber::SetCulture({".", ","}); }
+    engine::World world;  // holds the culture a test sets
 };
 
 struct AmountCase {

@@ -120,8 +120,6 @@ protected:
         biomeObject.SetActive(true);
     }
 
-    ~JourneyFixture() override { JourneyLinks::cycle.Reset(); }
-
     // The train's rolling loop: playing, and the volume it has now.
     bool LoopPlaying() const { return sound->sourceTrain() && sound->sourceTrain()->isPlaying(); }
     float LoopVolume() const { return sound->sourceTrain() ? sound->sourceTrain()->volume : 0.0f; }
@@ -142,8 +140,8 @@ protected:
         ASSERT_TRUE(spawner->isInitial);
     }
 
+    RecordingCycle cycle;  // outlives the world, whose train reports to it
     engine::World world;
-    RecordingCycle cycle;
     engine::audio::RecordingAudioBackend* recording = nullptr;
     Common::AudioClipLibrary* sound = nullptr;
     std::vector<std::unique_ptr<engine::Template>> sceneryTemplates;

@@ -13,10 +13,6 @@ namespace {
 
 class CanvasSafeAreaTest : public testing::HudTest {
 protected:
-    void TearDown() override {
-        CanvasSafeArea::SetOffset({0.0f, 0.0f});
-        HudTest::TearDown();
-    }
     // A phone: 1080 × 2340 with a safe area from y = 80 to 2300.
     CanvasSafeArea& Phone() {
         world->services().screen().SetSize(1080, 2340);

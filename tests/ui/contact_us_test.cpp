@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/core/world.hpp"
 #include "platform/os/os_services.hpp"
 
 using Common::ContactUs;
@@ -13,12 +14,10 @@ namespace {
 class ContactUsTest : public testing::Test {
 protected:
     ContactUsTest() {
-        ContactUs::Forget();
         os.recording = std::make_shared<engine::os::RecordingUrlOpener>();
         os.opener = os.recording;
         os.device = {"ACME Roadster 9", "Test OS 1; Linux 6.1.0 x86_64", "0.1.0", "German", ""};
     }
-    ~ContactUsTest() override { ContactUs::Forget(); }
 
     static std::vector<std::string> Lines(const std::string& body) {
         std::vector<std::string> lines;
@@ -29,25 +28,26 @@ protected:
         return lines;
     }
 
+    engine::World world;  // holds the prepared mail
     engine::os::OsServices os;
 };
 
 TEST_F(ContactUsTest, TheBodyIsFourEmptyLinesTheSeparatorAndTheDeviceLines) {
     ContactUs::TryLoadContactUs(os.device);
-    EXPECT_EQ(ContactUs::body.rfind("\r\n\r\n\r\n\r\n-------------------\r\n", 0), 0u);
+    EXPECT_EQ(ContactUs::body.get().rfind("\r\n\r\n\r\n\r\n-------------------\r\n", 0), 0u);
     EXPECT_EQ(Lines(ContactUs::body),
               (std::vector<std::string>{"", "", "", "", "-------------------", "Device: ACME Roadster 9",
                                         "Android version: Test OS 1; Linux 6.1.0 x86_64",
                                         "App version: 0.1.0", "Language: German", "appid: unknown;"}));
-    EXPECT_EQ(ContactUs::contactUsURL, "mailto:" + ContactUs::mailto +
-                                           "?subject=Ramblewick&body=" + ContactUs::escape(ContactUs::body));
+    EXPECT_EQ(ContactUs::contactUsURL.get(), "mailto:" + ContactUs::mailto + "?subject=Ramblewick&body=" +
+                                                 ContactUs::escape(ContactUs::body));
 }
 
 TEST_F(ContactUsTest, TheIdentifierReplacesTheLastLineWhenItArrives) {
     os.device.installId = "0123456789abcdef0123456789abcdef";
     ContactUs::TryLoadContactUs(os.device);
     EXPECT_EQ(Lines(ContactUs::body).back(), "adid: 0123456789abcdef0123456789abcdef");
-    EXPECT_NE(ContactUs::contactUsURL.find("adid%3A%200123456789abcdef"), std::string::npos);
+    EXPECT_NE(ContactUs::contactUsURL.get().find("adid%3A%200123456789abcdef"), std::string::npos);
 }
 
 TEST_F(ContactUsTest, TheMailIsPreparedOnceAndOpenedInTheMailProgram) {
@@ -55,7 +55,7 @@ TEST_F(ContactUsTest, TheMailIsPreparedOnceAndOpenedInTheMailProgram) {
     const std::string firstBody = ContactUs::body;
     os.device.model = "Another Machine";  // not asked again once prepared
     EXPECT_EQ(ContactUs::TryOpenContactUs(os), engine::os::OpenResult::Opened);
-    EXPECT_EQ(ContactUs::body, firstBody);
+    EXPECT_EQ(ContactUs::body.get(), firstBody);
     ASSERT_EQ(os.recording->opened.size(), 2u);
     const std::string& link = os.recording->opened[0];
     EXPECT_EQ(link.rfind("mailto:" + ContactUs::mailto +

@@ -20,7 +20,6 @@ class InfoPopupTest : public testing::PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
-        Common::ContactUs::Forget();
         opener().opened.clear();
         opener().result = engine::os::OpenResult::Opened;
         game = &world.CreateObject("Game").AddComponent<Game>();
@@ -35,7 +34,6 @@ protected:
     void TearDown() override {
         opener().result = engine::os::OpenResult::Opened;
         opener().opened.clear();
-        Common::ContactUs::Forget();
         PopupTest::TearDown();
     }
     engine::os::RecordingUrlOpener& opener() { return *OperatingSystem(world).recording; }

@@ -16,12 +16,7 @@ class RateUsPopupTest : public testing::PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
-        Common::ContactUs::Forget();
         OperatingSystem(world).recording->opened.clear();
-    }
-    void TearDown() override {
-        Common::ContactUs::Forget();
-        PopupTest::TearDown();
     }
     void Open() {
         engine::SceneObject* root = Load("Ui/RateUsPopup");
