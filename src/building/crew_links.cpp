@@ -11,7 +11,7 @@ void PayAtOnceHud::SpawnMoney(const glm::vec3&, int64_t amount) {
 }
 
 IBuildHud& CrewLinks::Hud() {
-    static PayAtOnceHud standIn;
+    static PayAtOnceHud standIn;  // holds nothing: one serves every world
     IBuildHud* h = hud.get();
     return h ? *h : standIn;
 }
