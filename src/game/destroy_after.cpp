@@ -13,3 +13,8 @@ engine::Sequence DestroyLater(engine::Ref<engine::SceneObject> target, float sec
 void DestroyAfter::Start() {
     StartSequence(DestroyLater(engine::Ref<engine::SceneObject>(&sceneObject()), lifeTime));
 }
+
+void DestroyAfter::OnDisable() {
+    // Destroy defers to the frame's end, so this is safe inside the deactivation walk.
+    world().Destroy(&sceneObject());
+}
