@@ -11,6 +11,7 @@
 #include "rewards/boost_assign.hpp"
 #include "rewards/claim_popup.hpp"
 #include "rewards/floating_ad.hpp"
+#include "rewards/progress_reward_marker.hpp"
 #include "rewards/rv_boost_display.hpp"
 #include "rewards/rv_boost_popup.hpp"
 #include "rewards/rv_manager.hpp"
@@ -122,6 +123,16 @@ void RegisterRewardsComponents(engine::ComponentRegistry& r) {
         .Field("glowDownDuration", &Ui::BuildClaimPopup::glowDownDuration);
     RegisterOffers(r);
     RegisterBoostDisplays(r);
+    r.Register<Ui::ProgressRewardMarker>("ProgressRewardMarker")
+        .Field("WorkerDogIcon", &Ui::ProgressRewardMarker::WorkerDogIcon)
+        .Field("MoneyDroneIcon", &Ui::ProgressRewardMarker::MoneyDroneIcon)
+        .Field("MegaphoneIcon", &Ui::ProgressRewardMarker::MegaphoneIcon)
+        .Field("GemIcon", &Ui::ProgressRewardMarker::GemIcon)
+        .Field("freq", &Ui::ProgressRewardMarker::freq)
+        .Field("shineDuration", &Ui::ProgressRewardMarker::shineDuration)
+        .Field("gemCountBadge", &Ui::ProgressRewardMarker::gemCountBadge)
+        .Field("gemCountText", &Ui::ProgressRewardMarker::gemCountText)
+        .Field("gemCountFormat", &Ui::ProgressRewardMarker::gemCountFormat);
 }
 
 }  // namespace Tollerby

@@ -6,6 +6,7 @@
 
 #include "audio/audio_clip_library.hpp"
 #include "building/crew_train.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
@@ -26,6 +27,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/progress_reward_marker.hpp"
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/canvas_safe_area.hpp"
@@ -227,7 +229,16 @@ void UiManager::ShowNewTabTutorial() {
     fix->AttachTo(labTab);
 }
 
-void UiManager::UpdateProgRewardIcon() {}
+void UiManager::UpdateProgRewardIcon() {
+    const int32_t station = Game::Station();
+    for (size_t m = 0; m < progressRewards.size(); ++m) {
+        engine::SceneObject* o = progressRewards[m].get();
+        if (!o || !o->activeSelf()) continue;
+        // An entry the table lacks is named once by the table and reads 0: no icon, no reward.
+        if (auto* marker = o->GetComponent<Ui::ProgressRewardMarker>())
+            marker->ActivateIcon(UpgradeManager::GetRewardOfProgress(station * 3 + static_cast<int32_t>(m)));
+    }
+}
 
 // ---- build progress -------------------------------------------------------------------------
 
@@ -243,6 +254,11 @@ void UiManager::SetBuildProgress(int32_t current, int32_t max) {
     const float r = QuarterRatio(current, max);
     if (r == 0.25f || r == 0.5f || r == 0.75f) {
         engine::log::Info("progression: {0}%", r * 100.0f);
+        if (Systems::SupporterManager* supporters = Systems::GameSupporters())
+            supporters->AddProgReward(r);
+        else
+            engine::log::Warn("UiManager: no supporter manager; the reward at {0}% is not granted",
+                              r * 100.0f);
         LoadUpgrades();
         DisappearProgRewardMarker(r);
     }
@@ -274,6 +290,10 @@ void UiManager::DisappearProgRewardMarker(float ratio) {
         to->SetSizeDelta(from->sizeDelta());
         to->SetAnchoredPosition(from->anchoredPosition());
     }
+    // The copy shows what the marker promised.
+    if (auto* shown = marker->GetComponent<Ui::ProgressRewardMarker>())
+        if (auto* fading = copy->GetComponent<Ui::ProgressRewardMarker>())
+            fading->ActivateIcon(shown->code());
     if (auto* appear = copy->GetComponent<Ui::AppearUi>()) {
         appear->appeared = true;
         appear->Disappear();
