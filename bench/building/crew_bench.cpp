@@ -2,7 +2,8 @@
 //
 // Goals: one building frame with 50 workers costs at most 0.2 ms of logic and allocates nothing
 // once the crew is busy; a whole build of the largest station simulates at least 5,000 times
-// faster than real time.
+// faster than real time. With the HUD's markers over the crew (a bar over every worker at a task),
+// the same frame still allocates nothing.
 //
 // Once the crew is busy a frame allocates nothing: job frames are recycled sequence frames, the
 // column heights sit in a flat grid laid when the station initialised, and the station's lists
@@ -37,7 +38,11 @@
 #include "platform/core/log.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
+#include "platform/gfx/camera.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "ui/worker_progress_ui_manager.hpp"
 
 namespace {
 
@@ -64,7 +69,7 @@ struct Site {
     WorkerManager* workers = nullptr;
     Station* station = nullptr;
 
-    explicit Site(int crew) {
+    explicit Site(int crew, bool markers = false) {
         engine::log::SetConsoleOutput(false);
         world = std::make_unique<engine::World>(engine::World::Options{3, ""});
         RegisterGameComponents(world->services().components());
@@ -116,12 +121,37 @@ struct Site {
         SaveState::Instance().inGameUpgrades.Set(InGameUpgradeKind::Package, 40);
         deposit.AttachTrain(train);
 
+        if (markers) AddMarkers(res);
         workers->curTierWorkerCount = crew;
         workers->currentTier = 7;
         workers->UpdateTier();
         workers->SetSpeed(9.0f);
     }
     ~Site() { world.reset(); }
+
+    // A camera over the site and the HUD's markers on a 1280 x 720 canvas, plugged into the crew.
+    void AddMarkers(engine::Resources& res) {
+        world->services().screen().SetSize(1280, 720);
+        engine::SceneObject& cam = world->CreateObject("Camera");
+        cam.transform().SetPosition({4, 6, -40});
+        cam.AddComponent<engine::Camera>().orthographicSize = 16.0f;
+        engine::SceneObject& hud = world->CreateObject("Hud");
+        hud.AddComponent<engine::ui::RectTransform>();
+        hud.AddComponent<engine::ui::Canvas>();
+        engine::SceneObject& area = world->CreateObject("Markers", &hud);
+        area.SetActive(false);
+        auto& rect = area.AddComponent<engine::ui::RectTransform>();
+        rect.SetAnchors({0, 0}, {1, 1});
+        rect.SetSizeDelta({0, 0});
+        auto& m = area.AddComponent<Ui::WorkerProgressUiManager>();
+        m.progressBarTemplate = {"Ui/WorkerProgressBar", res.LoadTemplate("Ui/WorkerProgressBar")};
+        m.brokenSignTemplate = {"Ui/BrokenSign", res.LoadTemplate("Ui/BrokenSign")};
+        m.root.Reset(&rect);
+        area.SetActive(true);
+        workers->progressUiManager.Set(&m, &m);
+        progressUi = &m;
+    }
+    Ui::WorkerProgressUiManager* progressUi = nullptr;
 };
 
 // The same site with the station finished and nobody at work: what the engine spends on the
@@ -135,8 +165,9 @@ void BM_IdleSiteFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleSiteFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
-void BM_BuildingFrameWith50Workers(benchmark::State& state) {
-    Site site(50);
+// Building frames of `site` once its crew is busy: time, allocations, and those of the frames
+// in which no job starts.
+void MeasureBuildingFrames(benchmark::State& state, Site& site) {
     site.workers->StartBuild();
     // Warm up: every worker busy, every list at its working size.
     for (int i = 0; i < 600; ++i) site.world->Frame(kFrame);
@@ -163,7 +194,22 @@ void BM_BuildingFrameWith50Workers(benchmark::State& state) {
     state.counters["blocks done"] = site.station->DoneCount();
     state.counters["ticking"] = static_cast<double>(site.world->tickingCount());
 }
+
+void BM_BuildingFrameWith50Workers(benchmark::State& state) {
+    Site site(50);
+    MeasureBuildingFrames(state, site);
+}
 BENCHMARK(BM_BuildingFrameWith50Workers)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+void BM_BuildingFrameWith50WorkersAndMarkers(benchmark::State& state) {
+    Site site(50, /*markers=*/true);
+    const int64_t projectionsBefore = site.progressUi->projections();
+    MeasureBuildingFrames(state, site);
+    state.counters["projections/frame"] =
+        static_cast<double>(site.progressUi->projections() - projectionsBefore) /
+        static_cast<double>(state.iterations() + 600);
+}
+BENCHMARK(BM_BuildingFrameWith50WorkersAndMarkers)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // Arguments: crew size, frames per second of the headless run.
 void BM_WholeBuildOfTheLargestStation(benchmark::State& state) {
