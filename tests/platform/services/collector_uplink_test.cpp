@@ -232,3 +232,35 @@ TEST_F(UplinkFixture, TheOutboxIsBoundedTheOldestBatchesGoWithOneLine) {
     EXPECT_EQ(capture.Matching("the 50 oldest batches were dropped").size(), 1u);
     EXPECT_EQ(RecordsOnDisk(), Range(5, static_cast<int>(limit) + 5));
 }
+
+TEST_F(UplinkFixture, TheOutboxIsBoundedInBytesTooTheOldestBatchesGoWithOneLine) {
+    collector.server.Stop();
+    const std::string pad(1'000'000, 'x');  // each batch a little under 1 MB
+    constexpr int kRecords = 20;            // 20 MB: beyond the byte limit, far below the count limit
+    {
+        auto first = MakeUplink(/*batchSize=*/1);
+        engine::log::Capture capture;
+        for (int n = 0; n < kRecords; ++n) first->Enqueue(Json{{"n", n}, {"pad", pad}});
+        uintmax_t bytes = 0, batch = 0;
+        for (const auto& e : fs::directory_iterator(folder / "outbox"))
+            if (e.path().filename().string().rfind("batch-", 0) == 0) bytes += batch = e.file_size();
+        const auto kept = static_cast<int>(CollectorUplink::kMaxOutboxBytes / batch);
+        ASSERT_LT(kept, kRecords);
+        EXPECT_LE(bytes, CollectorUplink::kMaxOutboxBytes);
+        EXPECT_EQ(first->waitingBatchCount(), static_cast<size_t>(kept));
+        EXPECT_EQ(RecordsOnDisk(), Range(kRecords - kept, kRecords)) << "the newest stay, in order";
+        EXPECT_EQ(capture.Matching("the outbox is full").size(), static_cast<size_t>(kRecords - kept));
+    }
+    // An earlier run's batches that together pass the limit are trimmed at start, in one line.
+    fs::remove_all(folder / "outbox");
+    fs::create_directories(folder / "outbox");
+    const std::string big(6'000'000, 'y');
+    for (int n = 0; n < 3; ++n)
+        std::ofstream(fs::path(folder / "outbox") / fmt::format("batch-00000000000{}-old.jsonl", n))
+            << Json{{"n", n}, {"pad", big}}.dump() << "\n";
+    engine::log::Capture capture;
+    auto second = MakeUplink(/*batchSize=*/1);
+    EXPECT_EQ(second->waitingBatchCount(), 2u);
+    EXPECT_EQ(capture.Matching("the 1 oldest batches were dropped").size(), 1u);
+    EXPECT_EQ(RecordsOnDisk(), Range(1, 3));
+}
