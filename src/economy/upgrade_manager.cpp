@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/game_state.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/saturating.hpp"
 
 namespace Tollerby {
 
@@ -80,7 +82,7 @@ float UpgradeManager::GetValue(UpgradeKind kind, int32_t level) {
             // Computed in float as authored: 2^level, times 1000, plus 500, over an hour.
             return (std::pow(2.0f, static_cast<float>(level)) * 1000.0f + 500.0f) / 3600.0f;
         case UpgradeKind::UnitIncome:
-            return static_cast<float>(level + 10);
+            return static_cast<float>(static_cast<int64_t>(level) + 10);
         default:
             return -1.0f;
     }
@@ -91,7 +93,7 @@ float UpgradeManager::GetValue(InGameUpgradeKind kind, int32_t level) {
         case InGameUpgradeKind::WorkerSpeed:
             return static_cast<float>(level) * 0.2f + 7.0f;
         case InGameUpgradeKind::WorkerCount:
-            return static_cast<float>(level + 1);
+            return static_cast<float>(static_cast<int64_t>(level) + 1);
         default:
             return -1.0f;
     }
@@ -101,10 +103,27 @@ float UpgradeManager::GetPackageInterval(int32_t /*level*/) {
     return 3.0f;
 }
 int32_t UpgradeManager::GetPackageUnitCount(int32_t level) {
-    return level + 2;
+    return engine::SaturateToInt32(static_cast<int64_t>(level) + 2);
 }
 int32_t UpgradeManager::GetPackageCapacity(int32_t level) {
     return level / 3 + 1;
+}
+
+int64_t UpgradeManager::GetOfflineEarnings(int32_t level, int32_t seconds, int64_t factor) {
+    // Single precision before truncation, as the figure has always been computed. A level far
+    // beyond the table makes the value infinite, and a product past the 64-bit range cannot be
+    // converted: both are held at the 64-bit limit.
+    const float product = GetValue(UpgradeKind::OfflineEarning, level) * static_cast<float>(seconds);
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    if (!(product > 0.0f)) return 0;  // also NaN
+    // 2^63 is exactly a float; everything below it converts.
+    const int64_t amount =
+        product >= 9.223372036854775808e18f ? kMost : static_cast<int64_t>(std::trunc(product));
+    return engine::SaturatingMul(amount, std::max<int64_t>(factor, 0));
+}
+
+int32_t UpgradeManager::NextLevel(int32_t level) {
+    return engine::SaturateToInt32(static_cast<int64_t>(level) + 1);
 }
 
 int32_t UpgradeManager::GetMaxLevel(const Game* /*game*/, UpgradeKind kind) {

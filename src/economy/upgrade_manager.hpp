@@ -65,6 +65,10 @@ public:
     static float GetValue(UpgradeKind kind, int32_t level);
     // WorkerSpeed: level * 0.2 + 7; WorkerCount: level + 1; Package: -1.
     static float GetValue(InGameUpgradeKind kind, int32_t level);
+    // Money paid for `seconds` away at OfflineEarning `level`: the value per second times the
+    // seconds, truncated, times `factor` (2 with the doubling perk); held at the 64-bit limit,
+    // never negative.
+    static int64_t GetOfflineEarnings(int32_t level, int32_t seconds, int64_t factor);
     // Seconds between deposit refills.
     static float GetPackageInterval(int32_t level);
     static int32_t GetPackageUnitCount(int32_t level);
@@ -81,6 +85,10 @@ public:
     // whose price list is not loaded has no bound, and the level is kept (never below 0).
     static int32_t ClampLevel(UpgradeKind kind, int32_t level);
     static int32_t ClampLevel(InGameUpgradeKind kind, int32_t level);
+
+    // The level after `level` (a station finished, an upgrade bought); the last 32-bit level
+    // stays where it is rather than wrapping to a negative one.
+    static int32_t NextLevel(int32_t level);
 
     // ---- stations and workers -------------------------------------------------------------------
     // (level / BiomeIndexMod) modulo the number of biomes; callers pass the station index.

@@ -215,11 +215,8 @@ void Game::PayOfflineEarnings() {
     int32_t seconds = 0;
     if (!s.idle.UpdateIdle(seconds)) return;
     SaveState::SaveInstance();
-    const float value =
-        UpgradeManager::GetValue(UpgradeKind::OfflineEarning, s.upgrades.Get(UpgradeKind::OfflineEarning));
-    // Single precision before truncation, as the figure has always been computed; then doubled.
-    const float product = value * static_cast<float>(seconds);
-    offlineEarnings = static_cast<int64_t>(std::trunc(product)) * (VIPSystem::IsOfflineDouble() ? 2 : 1);
+    offlineEarnings = UpgradeManager::GetOfflineEarnings(s.upgrades.Get(UpgradeKind::OfflineEarning), seconds,
+                                                         VIPSystem::IsOfflineDouble() ? 2 : 1);
     StartSequence(BeginShowOfflinePopup(offlineEarnings));
 }
 

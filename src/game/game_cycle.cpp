@@ -190,7 +190,7 @@ engine::Sequence Game::LeaveWhenClaimed() {
 void Game::ClaimStationAtOnce() {
     Manager::GemIncome(UpgradeManager::GetRewardOfStation(Station()));
     SaveState& s = SaveState::Instance();
-    s.level += 1;
+    s.level = UpgradeManager::NextLevel(s.level);
     s.buildingBlockCount = 0;
     SaveState::SaveInstance();
 }

@@ -6,6 +6,7 @@
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
 #include "economy/unit_number.hpp"
+#include "economy/upgrade_manager.hpp"
 #include "game/game.hpp"
 #include "platform/anim/clip_player.hpp"
 #include "platform/core/log.hpp"
@@ -235,7 +236,7 @@ engine::Sequence BuildClaimPopup::ClaimTransition(bool ad, int64_t newAmount,
     co_await engine::WaitSeconds{afterLastCoinDuration};
 
     record->buildingBlockCount = 0;
-    record->level += 1;
+    record->level = UpgradeManager::NextLevel(record->level);
     Events::ClaimReward(eventPlacement, ad);
     // Saved before the popup goes: the station counts as done only once it is on disk.
     SaveState::SetInstance(record);

@@ -344,7 +344,7 @@ bool UiManager::TryUpgrade(UpgradeKind kind, Ui::UpgradeButton& btn) {
     SaveState& save = SaveState::Instance();
     const int32_t before = save.upgrades[kind];
     Events::Upgrade(kind, before);
-    save.upgrades.Set(kind, before + 1);
+    save.upgrades.Set(kind, UpgradeManager::NextLevel(before));
     ApplyUpgrades();
     return true;
 }
@@ -354,7 +354,7 @@ bool UiManager::TryUpgrade(InGameUpgradeKind kind, Ui::UpgradeButton& btn) {
     SaveState& save = SaveState::Instance();
     const int32_t before = save.inGameUpgrades[kind];
     Events::InGameUpgrade(kind, before);
-    save.inGameUpgrades.Set(kind, before + 1);
+    save.inGameUpgrades.Set(kind, UpgradeManager::NextLevel(before));
     if (kind == InGameUpgradeKind::WorkerSpeed)
         if (Game* game = Game::Instance)
             if (Systems::WorkerManager* workers = game->workers.get()) workers->BoostArea(1.0f);
@@ -371,7 +371,7 @@ bool UiManager::TryUpgrade(SupporterKind kind, Ui::UpgradeButton& btn) {
 bool UiManager::TryUpgradeSup(SupporterKind kind, Ui::UpgradeButton& btn) {
     if (!TryPurchase(btn)) return false;
     SaveState& save = SaveState::Instance();
-    const int32_t level = save.supportersUpgrade[kind] + 1;
+    const int32_t level = UpgradeManager::NextLevel(save.supportersUpgrade[kind]);
     save.supportersUpgrade.Set(kind, level);
     Events::InGameSupporter(kind, level);
     ApplyUpgrades();
@@ -380,7 +380,7 @@ bool UiManager::TryUpgradeSup(SupporterKind kind, Ui::UpgradeButton& btn) {
 
 void UiManager::AddSupporter(SupporterKind kind) {
     SaveState& save = SaveState::Instance();
-    const int32_t count = save.supportersCount[kind] + 1;
+    const int32_t count = UpgradeManager::NextLevel(save.supportersCount[kind]);
     save.supportersCount.Set(kind, count);
     Events::InGameSupporter(kind, count);
     ApplyUpgrades();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "economy_fixture.hpp"
 #include "platform/core/log.hpp"
 
@@ -123,6 +127,53 @@ TEST_F(UpgradeManagerTest, ClampLevelKeepsLevelsOfAKindWithoutATable) {
     EXPECT_EQ(UpgradeManager::ClampLevel(UpgradeKind::UnitIncome, 12), 12);
     EXPECT_EQ(UpgradeManager::ClampLevel(InGameUpgradeKind::WorkerSpeed, 30), 30);
     EXPECT_EQ(UpgradeManager::ClampLevel(InGameUpgradeKind::WorkerSpeed, -1), 0);
+}
+
+// A saved record can hold any 32-bit level (a kind without a table keeps its level), and a
+// station count never stops: every value and price stays defined at the ends of the range.
+TEST_F(UpgradeManagerTest, ExtremeLevelsSaturateInsteadOfOverflowing) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMostMoney = std::numeric_limits<int64_t>::max();
+    const struct {
+        const char* what;
+        int64_t got, want;
+    } cases[] = {
+        {"NextLevel(max) stays", UpgradeManager::NextLevel(kMax), kMax},
+        {"NextLevel(max - 1)", UpgradeManager::NextLevel(kMax - 1), kMax},
+        {"NextLevel(min)", UpgradeManager::NextLevel(kMin), int64_t{kMin} + 1},
+        {"package units at max", UpgradeManager::GetPackageUnitCount(kMax), kMax},
+        {"package units at max - 1", UpgradeManager::GetPackageUnitCount(kMax - 1), kMax},
+        {"package units at min", UpgradeManager::GetPackageUnitCount(kMin), int64_t{kMin} + 2},
+        {"package capacity at max", UpgradeManager::GetPackageCapacity(kMax), kMax / 3 + 1},
+        {"price beyond the table", UpgradeManager::GetPrice(UpgradeKind::UnitIncome, kMax), 0},
+        {"price below the table", UpgradeManager::GetPrice(InGameUpgradeKind::WorkerCount, kMin), 0},
+        {"clamped at max", UpgradeManager::ClampLevel(UpgradeKind::UnitIncome, kMax), 4},
+        {"clamped at min", UpgradeManager::ClampLevel(InGameUpgradeKind::WorkerSpeed, kMin), 0},
+        {"station levels pass through", UpgradeManager::ClampLevel(UpgradeKind::Station, kMax), kMax},
+        {"biome at max", UpgradeManager::GetBiomeIndex(kMax), (kMax / 5) % 3},
+        {"biome at min", UpgradeManager::GetBiomeIndex(kMin), (kMin / 5) % 3 + 3},
+        {"offline: an ordinary hour", UpgradeManager::GetOfflineEarnings(2, 3600, 1), 4500},
+        {"offline: an hour doubled", UpgradeManager::GetOfflineEarnings(2, 3600, 2), 9000},
+        {"offline: no time", UpgradeManager::GetOfflineEarnings(2, 0, 2), 0},
+        {"offline: time backwards", UpgradeManager::GetOfflineEarnings(2, -3600, 2), 0},
+        {"offline: an infinite value", UpgradeManager::GetOfflineEarnings(kMax, 18'000, 1), kMostMoney},
+        {"offline: beyond 64 bits", UpgradeManager::GetOfflineEarnings(100, 18'000, 1), kMostMoney},
+        {"offline: doubled beyond 64 bits", UpgradeManager::GetOfflineEarnings(50, 18'000, 2), kMostMoney},
+        {"offline: only the base rate left", UpgradeManager::GetOfflineEarnings(kMin, 18'000, 2), 5000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+
+    const float values[] = {
+        UpgradeManager::GetValue(UpgradeKind::UnitIncome, kMax),
+        UpgradeManager::GetValue(UpgradeKind::UnitIncome, kMin),
+        UpgradeManager::GetValue(InGameUpgradeKind::WorkerCount, kMax),
+        UpgradeManager::GetValue(InGameUpgradeKind::WorkerSpeed, kMin),
+    };
+    EXPECT_FLOAT_EQ(values[0], static_cast<float>(int64_t{kMax} + 10)) << "counted on, not wrapped";
+    EXPECT_FLOAT_EQ(values[1], static_cast<float>(int64_t{kMin} + 10));
+    EXPECT_FLOAT_EQ(values[2], static_cast<float>(int64_t{kMax} + 1));
+    EXPECT_TRUE(std::isfinite(values[3]));
 }
 
 TEST_F(UpgradeManagerTest, BiomeIndexChangesEveryFifthStationAndWraps) {
