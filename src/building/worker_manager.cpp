@@ -361,6 +361,11 @@ bool WorkerManager::IsWorkerWaitForPackage(const IWorker& worker) const {
 
 void WorkerManager::RefreshProgress(const Station& site) const {
     CrewLinks::Hud().SetBuildProgress(site.DoneCount(), site.Count());
+    // A finished station whose build is over is no longer the record's: after the claim the
+    // record is on the next level, and a late tap or a piece of scenery cleared while the crew
+    // boards must not write the old count into it (a restart during the ride would resume the
+    // next station that far built).
+    if (!Building && site.IsDone()) return;
     SaveState::Instance().buildingBlockCount = site.DoneCount();
 }
 

@@ -133,5 +133,28 @@ TEST_F(AutoplayTest, AKilledRunResumesTheHalfBuiltStationLosingAtMostTenSeconds)
     }
 }
 
+// Between the claim and the next build the record is on the next level with nothing built: a
+// quit or a crash during the ride must resume the next station empty.
+TEST_F(AutoplayTest, DuringTheRideTheRecordHoldsNoBlocksOfTheFinishedStation) {
+    GameRun run(store);
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.RunUntil([] { return Game::IsFullyLoading; }, 120));
+    int32_t level = SaveState::Instance().level;
+    bool riding = false;
+    int rideFrames = 0;
+    for (int f = 0; f < 60 * 60 * 3 && run.autoplay->finishedStations < 3; ++f) {
+        run.Frame();
+        const SaveState& s = SaveState::Instance();
+        if (s.level != level) riding = true, level = s.level;
+        if (riding && Game::Instance->workers->Building) riding = false;
+        if (!riding) continue;
+        ++rideFrames;
+        ASSERT_EQ(s.buildingBlockCount, 0) << "level " << s.level << ", frame " << f;
+    }
+    EXPECT_GE(run.autoplay->finishedStations, 3);
+    EXPECT_GT(rideFrames, 60) << "the rides were watched";
+    EXPECT_EQ(SaveState::FromStoredText(store->GetString(std::string(SaveState::SaveKey), "")).level, level);
+}
+
 }  // namespace
 }  // namespace Tollerby::game_test
