@@ -4,6 +4,7 @@
 
 #include "game/autoplay.hpp"
 #include "game/game_components.hpp"
+#include "game/progress_report.hpp"
 #include "journey/station_preview.hpp"
 #include "platform/app/data_folder.hpp"
 #include "platform/app/frame_drawing.hpp"
@@ -106,6 +107,10 @@ int RunGame(const AppOptions& options) {
         player.AddComponent<Tollerby::Autoplay>().clearsInput =
             options.headless || !options.screenshotPath.empty();
     }
+
+    if (options.progressSeconds > 0)
+        world.CreateObject("ProgressReport").AddComponent<Tollerby::ProgressReport>().intervalSeconds =
+            options.progressSeconds;
 
     engine::FrameDriver driver(world);
     if (options.headless) {

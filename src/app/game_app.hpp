@@ -14,6 +14,7 @@ struct AppOptions {
     int previewStation = -1;     // set: show this station complete instead of the game
     bool autoplay = false;       // the game plays itself and prints a line per station
     bool noDraw = false;         // headless: skip the renderer and the UI draw list
+    double progressSeconds = 0;  // > 0: a line of the game's progress every so many clock seconds
     // The base scene to start; developer scenes (CrewShowcase) serve look checks.
     std::string scene = "GameWithLoad";
     int windowWidth = 1280, windowHeight = 720;

@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         ->needs("--headless");
     cli.add_flag("--autoplay", options.autoplay,
                  "The game plays itself like a patient player and prints a line per finished station");
+    cli.add_option("--report-progress", options.progressSeconds,
+                   "Print the level, blocks and balances held in memory every SECONDS of the game's "
+                   "clock (for crash soak tests)")
+        ->check(CLI::Range(0.01, 3600.0));
     std::vector<int> size;
     cli.add_option("--window-size", size, "Window size in points: WIDTH HEIGHT (default: 1280 720)")
         ->expected(2)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/app/data_folder_lock.hpp"
 
@@ -167,6 +168,51 @@ TEST(HeadlessRun, AStoreOfAnotherProgramIsLeftAsItIsAndTheGameGoesOnInMemory) {
     EXPECT_EQ(fs::last_write_time(store), then);
 }
 
+// The lines a crash soak compares with the store: the live state on the record's own clock every
+// second, and each save as the store holds it.
+TEST(HeadlessRun, ReportProgressPrintsTheLiveStateAndEverySaveOnTheRecordsClock) {
+    const std::string data = FreshDir("progress");
+    const GameRun r = RunGame(
+        "--headless --no-draw --autoplay --report-progress 1 --frames 1500 --start-time 1767225600 "
+        "--data-dir " +
+        data);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<long long> beats, stamps;
+    long long lastLevel = -1, savedLevel = -1;
+    for (size_t at = r.output.find("progress: "); at != std::string::npos;
+         at = r.output.find("progress: ", at + 1)) {
+        long long t = 0, level = 0, blocks = 0, money = 0, crystals = 0;
+        const char* line = r.output.c_str() + at;
+        if (std::sscanf(line, "progress: saved at %lld s, level %lld, blocks %lld, money %lld, crystals %lld",
+                        &t, &level, &blocks, &money, &crystals) == 5) {
+            stamps.push_back(t);
+            savedLevel = level;
+        } else {
+            ASSERT_EQ(
+                std::sscanf(line, "progress: %lld ms, level %lld, blocks %lld, money %lld, crystals %lld", &t,
+                            &level, &blocks, &money, &crystals),
+                5)
+                << std::string(line, 80);
+            beats.push_back(t);
+            lastLevel = level;
+        }
+    }
+    // 1500 frames are 25 s of the clock, less start-up: a line a second, a save every ten.
+    ASSERT_GE(beats.size(), 20u) << r.output;
+    EXPECT_GE(beats.front(), 1767225600000LL);
+    for (size_t i = 1; i < beats.size(); ++i) {
+        EXPECT_GE(beats[i] - beats[i - 1], 1000) << i;
+        EXPECT_LE(beats[i] - beats[i - 1], 1017) << "within the frame after the second: " << i;
+    }
+    ASSERT_GE(stamps.size(), 2u) << "the first save at start, then the periodic one";
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        EXPECT_GE(stamps[i], stamps[i - 1]);
+        EXPECT_LE(stamps[i] - stamps[i - 1], 11) << "saved every ten seconds";
+    }
+    EXPECT_LE(stamps.back() * 1000, beats.back() + 1000) << "the stamps are the lines' clock";
+    EXPECT_GE(lastLevel, savedLevel);
+}
+
 TEST(HeadlessRun, HelpAndVersion) {
     const GameRun help = RunGame("--help");
     EXPECT_EQ(help.exitCode, 0);
@@ -190,6 +236,7 @@ TEST(HeadlessRun, ArgumentsOutOfRangeAreRefusedWithAClearMessage) {
         {"--headless --frames 1 --start-time 99999999999999999999", "--start-time"},
         {"--headless --frames 99999999999999999999", "--frames"},
         {"--headless --frames 1 --seed -1", "--seed"},
+        {"--headless --frames 1 --report-progress 0", "--report-progress"},
         {"--preview-station -3 --screenshot x.png", "--preview-station"},
     };
     for (const Case& c : cases) {
