@@ -107,13 +107,16 @@ class Figures:
             self.failures.append(f"{os.path.basename(folder)}: {what}")
 
 
+EXTRA_ARGS = []  # --content-dir, when given
+
+
 def run_game(binary, folder, start, seed, life):
     """Starts the game, kills it after `life` seconds: (heartbeats, saves, error lines, exit code)."""
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                XDG_CONFIG_HOME=os.path.join(folder, "..", "config"))
     args = [binary, "--headless", "--no-draw", "--autoplay", "--report-progress", "1",
             "--frames", "1000000000", "--seed", str(seed), "--start-time", str(start),
-            "--data-dir", folder]
+            "--data-dir", folder] + EXTRA_ARGS
     proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
     lines = []
     reader = threading.Thread(target=lambda: lines.extend(l.decode("utf-8", "replace").rstrip("\n")
@@ -211,7 +214,7 @@ def final_restart(figures, binary, folder):
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
                XDG_CONFIG_HOME=os.path.join(folder, "..", "config"))
     out = subprocess.run([binary, "--headless", "--no-draw", "--report-progress", "1", "--frames", "120",
-                          "--start-time", str(before.stamp), "--data-dir", folder],
+                          "--start-time", str(before.stamp), "--data-dir", folder] + EXTRA_ARGS,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env, check=False)
     text = out.stdout.decode("utf-8", "replace").splitlines()
     first = next((HEARTBEAT.match(l) for l in text if HEARTBEAT.match(l)), None)
@@ -229,8 +232,11 @@ def main():
     p.add_argument("--max-life", type=float, default=3.0, help="longest real seconds before a kill")
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--binary", default=os.path.join(root, "build", "ci", "ramblewick"))
+    p.add_argument("--content-dir", help="the content the game reads (default: the one it was built with)")
     p.add_argument("--keep", action="store_true", help="keep the data folders")
     a = p.parse_args()
+    if a.content_dir:
+        EXTRA_ARGS.extend(["--content-dir", os.path.abspath(a.content_dir)])
     if not os.access(a.binary, os.X_OK):
         sys.exit(f"kill_soak: no game at {a.binary}: build the ci preset first, or pass --binary")
 
