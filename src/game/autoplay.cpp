@@ -13,6 +13,8 @@
 #include "platform/gfx/camera.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "rewards/claim_popup.hpp"
 #include "rewards/scaling_reward_button.hpp"
@@ -20,6 +22,7 @@
 #include "ui/in_game_upgrade_ui.hpp"
 #include "ui/popup.hpp"
 #include "ui/popup_button.hpp"
+#include "ui/tutorial_popup.hpp"
 #include "ui/ui_manager.hpp"
 #include "ui/upgrade_button.hpp"
 #include "ui/world_map_popup.hpp"
@@ -99,6 +102,14 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     // A highlight that holds the game still is let go by pressing its button.
     if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
         return PressAfterReading(w, fix->current.get()->sceneObject());
+    // A tutorial's guide is read, then closed with its button.
+    std::vector<Ui::TutorialPopup*> guides;
+    hud->sceneObject().GetComponentsInChildren(guides);
+    for (const Ui::TutorialPopup* guide : guides) {
+        const engine::ui::Button* close = guide->closeButton.get();
+        if (guide->closeable && close && close->sceneObject().activeInHierarchy())
+            return PressAfterReading(w, close->sceneObject());
+    }
     // The claim popups are claimed with their plain claim button.
     const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
     for (const Ui::ClaimPopup* popup : claims) {
@@ -141,8 +152,21 @@ bool Autoplay::PressShownOffer(engine::World& w) {
     hud->sceneObject().GetComponentsInChildren(offers);
     for (const Rvs::Ui::ScalingRewardButton* offer : offers) {
         const engine::ui::Button* press = offer->button.get();
-        if (offer->IsShown() && press) return PressAfterReading(w, press->sceneObject());
+        // One under a popup (a tutorial's guide) is not seen until the popup has gone.
+        if (offer->IsShown() && press && Uncovered(w, press->sceneObject()))
+            return PressAfterReading(w, press->sceneObject());
     }
+    return false;
+}
+
+bool Autoplay::Uncovered(engine::World& w, const engine::SceneObject& target) {
+    const auto* rect = target.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    engine::ui::Canvas::LayoutAll(w);
+    const auto c = rect->GetWorldCorners();
+    const engine::ui::Graphic* hit = engine::ui::RaycastUi(w, glm::vec2(c[0] + c[1] + c[2] + c[3]) * 0.25f);
+    for (const engine::SceneObject* o = hit ? &hit->sceneObject() : nullptr; o; o = o->parent())
+        if (o == &target) return true;
     return false;
 }
 

@@ -2,8 +2,8 @@
 // Plays the game like a patient player, for watching, end-to-end tests and benchmarks: presses
 // the stop button when the train runs, taps the site now and then while the crew builds, buys
 // the cheapest upgrade it can afford on the panel's page on show, takes every reward offer it sees,
-// closes every popup that opens and presses Next on the world map (clicking their buttons, as
-// a player would), and prints one line per finished station:
+// closes every popup and tutorial guide that opens and presses Next on the world map (clicking their buttons,
+// as a player would), and prints one line per finished station:
 //
 //   "station done: level 3, station 2, 41.3 s, money 5210, crystals 150"
 //
@@ -54,6 +54,8 @@ private:
     // Presses the button of a reward offer on screen (each is taken, as a keen player would);
     // false when none shows.
     bool PressShownOffer(engine::World& world);
+    // Whether a press at the middle of `target` reaches it (nothing on top of it).
+    static bool Uncovered(engine::World& world, const engine::SceneObject& target);
     // Presses the cheapest upgrade button that can be pressed; false when there is none.
     bool BuyCheapestUpgrade(engine::World& world);
     // Presses the closing button of `popup` when it is open; false when it is not.

@@ -42,6 +42,7 @@ int64_t BonusMoneyAssign::Amount() const {
 
 void BonusMoneyAssign::Pay() {
     const int64_t amount = Amount();
+    totalPaid = Manager::SaturatingAdd(totalPaid, amount);
     if (!isActiveAndEnabled()) {
         Manager::MoneyIncome(amount);
         return;

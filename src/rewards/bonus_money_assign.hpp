@@ -29,6 +29,10 @@ public:
     // Coins the amount flies in.
     int32_t coinCount = 12;
 
+    // ---- run-time ----------------------------------------------------------------------------
+    // Money the offer has paid out so far, coins still in flight included.
+    int64_t totalPaid = 0;
+
     // The amount a taking pays now.
     int64_t Amount() const;
     void Pay();

@@ -1,6 +1,7 @@
 #include "rewards/rv_manager.hpp"
 
 #include "building/station.hpp"
+#include "building/worker_manager.hpp"
 #include "game/game.hpp"
 #include "game/manager_registration.hpp"
 #include "platform/core/log.hpp"
@@ -36,6 +37,7 @@ using Rvs::Ui::ScalingRewardButton;
 
 void RvManager::Start() {
     RegisterIntoGame(*this, &Game::rvs, RegistrationWait::WaitForGame);
+    StartSequence(LinkSpecialBuilders());
     for (size_t i = 0; i < rvs.size(); ++i) {
         ScalingRewardButton* button = rvs[i].button.get();
         if (!button) {
@@ -68,6 +70,15 @@ void RvManager::Start() {
 
 void RvManager::OnDestroy() {
     if (Game* game = Game::Instance; game && game->rvs.get() == this) game->rvs.Reset();
+}
+
+engine::Sequence RvManager::LinkSpecialBuilders() {
+    // The crew registers into the game in its own time.
+    std::function<bool()> crewHere = [] { return Game::Instance && Game::Instance->workers; };
+    if (!crewHere()) co_await engine::WaitUntil{crewHere};
+    Systems::WorkerManager& crew = *Game::Instance->workers;
+    if (ScalingRewardButton* offer = superWorkerRv.get()) crew.superWorkerRv.Set(offer, offer);
+    if (ScalingRewardButton* offer = ufoRv.get()) crew.ufoRv.Set(offer, offer);
 }
 
 RvManager::Rv* RvManager::Find(const ScalingRewardButton& button) {

@@ -69,6 +69,8 @@ protected:
 
 private:
     engine::Sequence Schedule(size_t index);
+    // Hands the super worker's and the UFO's offers to the crew, whose runs switch them off.
+    engine::Sequence LinkSpecialBuilders();
     bool MayShow(const Rv& rv) const;
 };
 

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "building/crew_interfaces.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/ui_event.hpp"
@@ -29,7 +30,8 @@ class RectTransform;
 
 namespace Tollerby::Rvs::Ui {
 
-class ScalingRewardButton : public engine::Component {
+// A special builder's run sees its offer as an IRunOffer (building/crew_interfaces.hpp).
+class ScalingRewardButton : public engine::Component, public Systems::IRunOffer {
 public:
     // ---- authored ----------------------------------------------------------------------------
     engine::Ref<engine::ui::Button> button;
@@ -65,7 +67,8 @@ public:
     // The offer run out: the timeout listeners, the event with false, then hidden.
     void Timeout();
     // The progress of the running reward, 0 to 1: the indicator shows only strictly between.
-    void SetRunProgress(float value);
+    void SetRunProgress(float value) override;
+    void SetActivatable(bool value) override { activatable = value; }
     float runProgress() const { return runProgress_; }
 
 protected:

@@ -1,6 +1,7 @@
 #pragma once
 // Ties the button on its object to an action of the game, authored as `action`: "StopBuild"
-// brakes the running train at the next site (the stop button).
+// brakes the running train at the next site (the stop button); "SuperBuilder" and "UFO" call
+// the super worker and the UFO. On a reward offer's place it runs when the offer is taken.
 
 #include <string>
 
@@ -15,8 +16,11 @@ public:
     std::string action = "StopBuild";
 
     void OnClickStopBuild();
+    void OnClickSuperBuilder();
+    void OnClickUFO();
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

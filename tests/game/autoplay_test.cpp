@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 #include "game/game_fixture.hpp"
 #include "platform/app/frame_drawing.hpp"
 #include "platform/core/random.hpp"
+#include "rewards/bonus_money_assign.hpp"
+#include "rewards/floating_ad.hpp"
+#include "rewards/rv_manager.hpp"
+#include "rewards/scaling_reward_button.hpp"
+#include "services/ad.hpp"
+#include "services/recording_services.hpp"
 
 namespace Tollerby::game_test {
 namespace {
@@ -21,10 +28,12 @@ namespace {
 // every frame on the null device as a headless run is.
 class GameRun {
 public:
-    explicit GameRun(std::shared_ptr<engine::IPreferenceStore> store) {
+    explicit GameRun(std::shared_ptr<engine::IPreferenceStore> store,
+                     std::shared_ptr<engine::services::ServiceSet> services = nullptr) {
         world = std::make_unique<engine::World>(engine::World::Options{11, ""});
         RegisterGameComponents(world->services().components());
         world->services().SetPreferences(std::move(store));
+        if (services) world->services().InstallServices(std::move(services));
         world->SetClock(std::make_shared<FrameClock>(*world));
         ok = world->scenes().LoadScene("GameWithLoad", /*additive=*/false) != nullptr;
         autoplay = &world->CreateObject("Autoplay").AddComponent<Autoplay>();
@@ -81,6 +90,65 @@ TEST_F(AutoplayTest, SixteenStationsInARowWrapToTheFirstTemplate) {
     EXPECT_GT(Manager::Gem(), 0);
     const std::string stored = store->GetString(std::string(SaveState::SaveKey), "");
     EXPECT_EQ(SaveState::FromStoredText(stored).level, 16);
+}
+
+TEST_F(AutoplayTest, ThreeStationsTakingEveryOfferPayEachRewardOnce) {
+    testing_support::RecordingServices services;  // never started: the events stay queued
+    GameRun run(store, services.set);
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.RunUntil([] { return Game::IsFullyLoading && Game::Instance->rvs; }, 120));
+    RvManager& offers = *Game::Instance->rvs;
+    // Offers come often here, so each shows within the three builds.
+    offers.minInterval = 2.0f;
+    std::map<std::string, int> taken;
+    for (RvManager::Rv& rv : offers.rvs) {
+        rv.interval = {1.0f, 3.0f};
+        offers.ReadyButtonAppear(rv);
+        const std::string name = rv.button->sceneObject().name();
+        rv.button->reward.AddListener([&taken, name] { ++taken[name]; });
+    }
+    engine::SceneObject* drift = run.world->Find("Hud/Safe/Offers/BonusDrift");
+    ASSERT_NE(drift, nullptr);
+    auto* floating = drift->GetComponent<Rvs::FloatingAd>();
+    auto* bonus = drift->GetComponent<Rvs::BonusMoneyAssign>();
+    int64_t bonusDue = 0;
+    floating->offer->reward.AddListener([&] {
+        ++taken["BonusMoney"];
+        bonusDue += bonus->Amount();  // what this taking paid: the same frame's income
+    });
+
+    int32_t driftedAt = -1;
+    ASSERT_TRUE(run.RunUntil(
+        [&] {
+            // The bonus drifts down once a build.
+            const Game* game = Game::Instance;
+            if (game->state == Game::State::Building && driftedAt != SaveState::Instance().level) {
+                driftedAt = SaveState::Instance().level;
+                floating->Play();
+            }
+            return run.autoplay->finishedStations >= 3;
+        },
+        60 * 60 * 10));
+    // The last boosts run out.
+    run.RunUntil([] { return Manager::IncomeBoost.Count() == 1 && Manager::SpeedBoost.Count() == 1; },
+                 60 * 90);
+
+    for (const char* name : {"IncomeBoost", "SpeedBoost", "SuperWorker", "UFO", "BonusMoney"})
+        EXPECT_GE(taken[name], 1) << name << " was offered and taken";
+    const GameState& state = GameState::Of(*run.world);
+    EXPECT_EQ(state.incomeBoost.index, taken["IncomeBoost"]) << "one income boost a taking";
+    EXPECT_EQ(state.speedBoost.index, taken["SpeedBoost"]) << "one speed boost a taking";
+    EXPECT_EQ(Manager::IncomeBoost.Count(), 1) << "every boost ended";
+    EXPECT_EQ(Manager::SpeedBoost.Count(), 1);
+    // Each run of a special builder reports itself once (the hub keeps them queued here).
+    int superRuns = 0, ufoRuns = 0;
+    for (const Ad::LogEv& e : Ad::Instance->logQueue()) {
+        superRuns += e.name == "CallSuper";
+        ufoRuns += e.name == "CallUfo";
+    }
+    EXPECT_EQ(superRuns, taken["SuperWorker"]) << "the super worker came once a taking";
+    EXPECT_EQ(ufoRuns, taken["UFO"]) << "the UFO came once a taking";
+    EXPECT_EQ(bonus->totalPaid, bonusDue) << "each bonus paid once";
 }
 
 TEST_F(AutoplayTest, AKilledRunResumesTheHalfBuiltStationLosingAtMostTenSeconds) {

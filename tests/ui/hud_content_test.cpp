@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "economy/save_state.hpp"
@@ -81,9 +82,10 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
     EXPECT_TRUE(log.Matching("the HUD has no").empty()) << "every field of the manager is authored";
 
     const char* pieces[] = {
-        "Hud/Safe/TopBar/Money",      "Hud/Safe/TopBar/Crystals", "Hud/Safe/BuildProgress",
-        "Hud/Safe/VipGift",           "Hud/Safe/TopBar/Boost",    "Hud/Safe/Offers/IncomeBoost",
-        "Hud/Safe/Offers/SpeedBoost", "Hud/Safe/StopButton",      "Hud/Safe/ChangeTrain"};
+        "Hud/Safe/TopBar/Money",      "Hud/Safe/TopBar/Crystals",    "Hud/Safe/BuildProgress",
+        "Hud/Safe/VipGift",           "Hud/Safe/TopBar/Boost",       "Hud/Safe/Offers/IncomeBoost",
+        "Hud/Safe/Offers/SpeedBoost", "Hud/Safe/Offers/SuperWorker", "Hud/Safe/Offers/UFO",
+        "Hud/Safe/ChangeTrain",       "Hud/Safe/StopButton"};
     for (const char* path : pieces) {
         const engine::ui::Rect r = ScreenRect(world, path);
         EXPECT_GE(r.x, safe.x - 0.5f) << path;
@@ -91,9 +93,10 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
         EXPECT_LE(r.x + r.width, safe.x + safe.z + 0.5f) << path;
         EXPECT_LE(r.y + r.height, safe.y + safe.w + 0.5f) << path;
     }
-    // The top ones and the offers' places.
-    for (size_t i = 0; i < 7; ++i)
-        for (size_t j = i + 1; j < 7; ++j)
+    // The top ones, the offers' places and the train button cover none of each other.
+    const size_t apart = std::size(pieces) - 1;
+    for (size_t i = 0; i < apart; ++i)
+        for (size_t j = i + 1; j < apart; ++j)
             EXPECT_FALSE(Overlap(ScreenRect(world, pieces[i]), ScreenRect(world, pieces[j])))
                 << pieces[i] << " and " << pieces[j];
     // Readable at arm's length: the counters are at least 40 pixels tall on any of these screens.
