@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_window.hpp"
 #include "platform/anim/anim_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
@@ -48,19 +49,7 @@ namespace {
 using namespace engine;
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<SdlWindow>& BenchWindow() {
-    static std::unique_ptr<SdlWindow> window = [] {
-        if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowOptions o;
-        o.width = 1280;
-        o.height = 720;
-        o.hidden = true;
-        o.vsync = false;
-        std::string problem;
-        return SdlWindow::Open(o, problem);
-    }();
-    return window;
-}
+using bench_support::BenchWindow;
 
 ShowcaseOptions IssueScene() {
     ShowcaseOptions o;

@@ -289,11 +289,15 @@ void Renderer::Render() {
         // The rasteriser starts on the static batches (most of the frame's pixels) while the
         // moving objects, shadows and particles are prepared.
         device_->Flush();
-        DrawMoving(frustum, camera);
-        DrawSky();
-        DrawShadows();
-        for (const DrawCall& c : transparent_) device_->Draw(c);
-        DrawEffects(*camera);
+        if (settings_.floorOnly) {
+            DrawSky();
+        } else {
+            DrawMoving(frustum, camera);
+            DrawSky();
+            DrawShadows();
+            for (const DrawCall& c : transparent_) device_->Draw(c);
+            DrawEffects(*camera);
+        }
     } else {
         DrawSky();
     }
@@ -374,6 +378,7 @@ void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
     const glm::vec3 forward = frame_.cameraForward;
     batcher_.ForEachBatch([&](const StaticBatcher::Batch& b, const Bounds& bounds) {
         if (settings_.frustumCulling && !frustum.Intersects(bounds)) return;
+        if (settings_.floorOnly && !b.large) return;
         const float far = glm::dot(bounds.center - frame_.cameraPosition, forward) +
                           glm::dot(bounds.extents, glm::abs(forward));
         order.push_back({far, &b});

@@ -65,6 +65,9 @@ public:
         bool mergeFaces = true;
         // Rows of the screen that opaque UI covers from side to side are not drawn under it.
         bool skipSceneUnderOpaqueUi = true;
+        // For measuring a frame against what no frame of its view can do without: only the
+        // ground (the static batches larger than a chunk), the sky and the UI are drawn.
+        bool floorOnly = false;
     };
 
     Renderer(World& world, std::unique_ptr<IRenderDevice> device);

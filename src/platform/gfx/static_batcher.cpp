@@ -460,6 +460,7 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
         if (b.indices.empty()) continue;
         Batch batch;
         batch.material = b.material;
+        batch.large = IsLargeKey(key);
         batch.mesh = reuse < old.size() ? old[reuse++].mesh : device_.CreateMesh();
         batch.indexCount = static_cast<uint32_t>(b.indices.size());
         batch.bounds = {b.vertices[0].position, glm::vec3(0.0f)};

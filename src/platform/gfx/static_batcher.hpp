@@ -51,6 +51,7 @@ public:
         uint32_t indexCount = 0;
         Bounds bounds;        // of its own vertices
         FacingGroups facing;  // its triangles by the way they face
+        bool large = false;   // of a renderer larger than a chunk (the ground)
     };
 
     // dropDownwardFaces: faces pointing straight down are left out (for cameras that always

@@ -54,6 +54,27 @@ TEST(RendererNullTest, MergingDrawsFarFewerCallsThanOneCallPerObject) {
     EXPECT_LT(merged.lastFrameStats().triangles, naive.lastFrameStats().triangles);
 }
 
+TEST(RendererNullTest, TheFloorAloneIsTheGroundAndTheSky) {
+    World world;
+    ShowcaseOptions o;
+    o.stationBlocks = 600;
+    BuildShowcaseScene(world, o);
+    Renderer renderer(world, std::make_unique<NullRenderDevice>());
+    renderer.Render();
+    const FrameStats whole = renderer.lastFrameStats();
+    renderer.settings().floorOnly = true;
+    renderer.Render();
+    const FrameStats floor = renderer.lastFrameStats();
+    // The ground's own batch, and the sky where the ground leaves any; nothing of the station,
+    // the walkers or the particles.
+    EXPECT_GE(floor.drawCalls, 1u);
+    EXPECT_LE(floor.drawCalls, 4u);
+    EXPECT_LT(floor.triangles * 10, whole.triangles);
+    renderer.settings().floorOnly = false;
+    renderer.Render();
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, whole.drawCalls);
+}
+
 TEST(RendererNullTest, PerObjectMaterialCopiesLeaveTheSharedOneAlone) {
     World world;
     SceneObject& a = AddShowcaseBlock(world, "Block_Cube", "Block_Red", {0, 0, 0});
