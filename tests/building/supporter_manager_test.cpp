@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "building/block_income.hpp"
 #include "building/crew_fixture.hpp"
 #include "building/medivac_drone.hpp"
 #include "building/megaphone_man.hpp"
@@ -163,6 +168,133 @@ TEST_F(SupporterManagerTest, RewardCodesMapToTheirKinds) {
     UpgradeManager::progressReward = {0, 0, 0, 0, 0, 0, 11, 12, 13};
     EXPECT_EQ(SupporterManager::GetProgReward(0.25f), 11);
     EXPECT_EQ(SupporterManager::GetProgReward(0.75f), 13);
+}
+
+}  // namespace
+}  // namespace Tollerby::Systems
+
+// ---- a whole build with every kind of supporter ----------------------------------------------------
+
+namespace Tollerby::Systems {
+namespace {
+
+// Pays every coin at once, as a coin reaching the counter does, and keeps what it paid.
+class CountingHud final : public IBuildHud {
+public:
+    std::map<int64_t, int> coins;
+    void SetBuildProgress(int32_t, int32_t) override {}
+    void SpawnMoney(const glm::vec3&, int64_t amount) override {
+        ++coins[amount];
+        Manager::MoneyIncome(amount);
+    }
+    void SetPackageStatus(int32_t, int32_t) override {}
+};
+
+// A worker dog that notes which worker picked up each of its blocks.
+class CountingDog final : public WorkerDog {
+public:
+    std::map<const BuildUnit*, std::vector<const Worker*>>* pickedUpBy = nullptr;
+    void Unloaded(Worker& worker) override {
+        const auto it = std::find(registered.begin(), registered.end(), &worker);
+        if (it != registered.end() && pickedUpBy)
+            (*pickedUpBy)[ready[static_cast<size_t>(it - registered.begin())].get()].push_back(&worker);
+        WorkerDog::Unloaded(worker);
+    }
+};
+
+// Looks at the supporters the moment the build finishes.
+class BoardingCheck final : public IBuildCycle {
+public:
+    SupporterManager* supporters = nullptr;
+    int finished = 0;
+    bool allOnBoard = false;
+    int dogs = -1, megaphones = -1, drones = -1;
+    void BuildStarted() override {}
+    void BuildDoneCallback() override {}
+    void BuildFinishedCallback() override {
+        ++finished;
+        allOnBoard = true;
+        for (const auto& d : supporters->dogs) allOnBoard = allOnBoard && d && d->Boarded();
+        for (const auto& m : supporters->megaphones) allOnBoard = allOnBoard && m && m->Boarded();
+        for (const auto& d : supporters->drones) allOnBoard = allOnBoard && d && d->Boarded();
+        dogs = supporters->Count(SupporterKind::WorkerDog);
+        megaphones = supporters->Count(SupporterKind::MegaphoneMan);
+        drones = supporters->Count(SupporterKind::MedivacDrone);
+    }
+    bool IsBuildingState() const override { return true; }
+};
+
+TEST_F(SupporterManagerTest, TheLargestStationIsBuiltWithThreeDogsTwoMegaphoneMenAndTwoDrones) {
+    CountingHud money;
+    BoardingCheck check;
+    check.supporters = supporters;
+    CrewLinks::hud.Set(&money);
+    CrewLinks::cycle.Set(&check);
+    stations->StationTemplateNames = {"Desert05"};
+    stations->zPosOffset = 2;
+    stations->Spawn(0);
+    stations->SpawnAsyncEnd();
+    Station& s = *stations->current.get();
+    ASSERT_GT(s.Count(), 3000);
+    Save().inGameUpgrades.Set(InGameUpgradeKind::Package, 39);
+    deposit->LoadUpgrades();
+    Crew(8, 7);
+    workers->SetSpeed(9.0f);
+    // The speed and the looks are left at their defaults: the walk is all this dog needs.
+    world.services().components().Register<CountingDog>("CountingDog");
+    engine::Json dogJson = supporters->dogTemplate.get()->json();
+    dogJson["components"][0]["type"] = "CountingDog";
+    templates.push_back(std::make_unique<engine::Template>("Test/CountingDog", dogJson));
+    supporters->dogTemplate = {"Test/CountingDog", templates.back().get()};
+    for (SupporterKind kind :
+         {SupporterKind::WorkerDog, SupporterKind::MegaphoneMan, SupporterKind::MedivacDrone})
+        Save().supportersCount.Set(kind, kind == SupporterKind::WorkerDog ? 3 : 2);
+    supporters->ApplySavedCounts();
+    supporters->UnBoard();
+    // Which worker came for each block a dog held.
+    std::map<const BuildUnit*, std::vector<const Worker*>> pickedUpBy;
+    // Keys only: a finished block the station removes as enclosed is freed.
+    std::set<const BuildUnit*> dogBlocks;
+    for (const auto& ref : supporters->dogs) static_cast<CountingDog*>(ref.get())->pickedUpBy = &pickedUpBy;
+    const int64_t moneyBefore = Save().money;
+    workers->StartBuild();
+
+    int boostedFrames = 0;
+    for (int frame = 0; frame < 60 * 60 * 60 && check.finished == 0; ++frame) {
+        world.Frame(kFrame);
+        for (const auto& ref : supporters->dogs) {
+            const WorkerDog* dog = ref.get();
+            for (const auto& u : dog->unready) dogBlocks.insert(u.get());
+            EXPECT_FALSE(dog->localSpeedBoosted);
+        }
+        for (const auto& ref : workers->workers) boostedFrames += ref->localSpeedBoosted;
+    }
+
+    ASSERT_EQ(check.finished, 1) << "the build did not finish in an hour";
+    EXPECT_TRUE(s.IsDone());
+    EXPECT_TRUE(check.allOnBoard) << "every supporter back on the train before BuildFinishedCallback";
+    EXPECT_EQ(check.dogs, 3);
+    EXPECT_EQ(check.megaphones, 2);
+    EXPECT_EQ(check.drones, 2);
+
+    const int32_t perBlock = BlockIncome::Built(BlockIncome::Current());
+    const int32_t perDrop = MedivacDrone::AmountAt(0);
+    ASSERT_NE(perBlock, perDrop);
+    EXPECT_EQ(money.coins[perBlock], s.Count()) << "every block built and paid once";
+    EXPECT_GT(money.coins[perDrop], 0) << "the drones paid";
+    EXPECT_EQ(Save().money - moneyBefore,
+              int64_t{perBlock} * s.Count() + int64_t{perDrop} * money.coins[perDrop])
+        << "all of it reached the counter";
+    EXPECT_GT(boostedFrames, 0) << "the megaphone men boosted the builders";
+
+    EXPECT_GT(dogBlocks.size(), 50u) << "the dogs carried a good share";
+    for (const BuildUnit* unit : dogBlocks) {
+        const auto it = pickedUpBy.find(unit);
+        ASSERT_NE(it, pickedUpBy.end()) << "a dog's block nobody came for";
+        EXPECT_EQ(it->second.size(), 1u) << "each dog block picked up by exactly one worker";
+    }
+    CrewLinks::hud.Set(&hud);
+    CrewLinks::cycle.Set(&cycle);
 }
 
 }  // namespace
