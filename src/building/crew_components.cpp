@@ -133,7 +133,11 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
         .Field("builtShare", &BuildHelper::CrewShowcase::builtShare)
         .Field("superWorkerAfter", &BuildHelper::CrewShowcase::superWorkerAfter)
-        .Field("ufoAfter", &BuildHelper::CrewShowcase::ufoAfter);
+        .Field("ufoAfter", &BuildHelper::CrewShowcase::ufoAfter)
+        .Field("dogs", &BuildHelper::CrewShowcase::dogs)
+        .Field("megaphones", &BuildHelper::CrewShowcase::megaphones)
+        .Field("drones", &BuildHelper::CrewShowcase::drones)
+        .Field("supporterLevel", &BuildHelper::CrewShowcase::supporterLevel);
 }
 
 }  // namespace Tollerby

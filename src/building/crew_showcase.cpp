@@ -8,6 +8,7 @@
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
 #include "building/station_source.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
@@ -29,6 +30,12 @@ void CrewShowcase::Start() {
     auto record = std::make_shared<SaveState>();
     record->upgrades.Set(UpgradeKind::WorkerTier, tier);
     record->inGameUpgrades.Set(InGameUpgradeKind::Package, packageLevel);
+    record->supportersCount.Set(SupporterKind::WorkerDog, dogs);
+    record->supportersCount.Set(SupporterKind::MegaphoneMan, megaphones);
+    record->supportersCount.Set(SupporterKind::MedivacDrone, drones);
+    for (SupporterKind kind :
+         {SupporterKind::WorkerDog, SupporterKind::MegaphoneMan, SupporterKind::MedivacDrone})
+        record->supportersUpgrade.Set(kind, supporterLevel);
     SaveState::Transient(record);
     Systems::CrewLinks::cycle.Set(this, this);
 
@@ -52,6 +59,10 @@ void CrewShowcase::Start() {
     w->SetSpeed(speed);
     const float share = std::clamp(builtShare, 0.0f, 1.0f);
     w->Skip(static_cast<int32_t>(std::floor(static_cast<float>(site->Count()) * share)), false, false, false);
+    if (Systems::SupporterManager* crew = w->supporters.get()) {
+        crew->ApplySavedCounts();
+        crew->UnBoard();
+    }
     w->StartBuild();
     StartSequence(ShowHud());
     if (superWorkerAfter >= 0.0f) StartSequence(CallSpecialBuilder(superWorkerAfter, true));

@@ -37,6 +37,12 @@ public:
     // Seconds after the start at which the super worker and the UFO are called; negative: never.
     float superWorkerAfter = -1.0f;
     float ufoAfter = -1.0f;
+    // Supporters hired for the show (through the workers' supporter manager) and their
+    // upgrade level.
+    int32_t dogs = 0;
+    int32_t megaphones = 0;
+    int32_t drones = 0;
+    int32_t supporterLevel = 0;
 
     // ---- run-time ----------------------------------------------------------------------------
     int32_t finishedBuilds = 0;

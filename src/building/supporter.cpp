@@ -49,24 +49,21 @@ glm::vec3 Supporter::HomePosition() const {
     return t ? t->WorkerHome().transform().position() : transform().position();
 }
 
-engine::Sequence Supporter::MoveSoundLoop() {
-    for (;;) {
-        const float seconds = PlayMoveSound();
-        if (seconds > 0.0f)
-            co_await engine::WaitSeconds{seconds};
-        else
-            co_await engine::NextFrame{};
-    }
-}
-
 engine::Sequence Supporter::MoveTo(glm::vec3 dest) {
-    StopSequence(moveSoundSequence_);
-    moveSoundSequence_ = StartSequence(MoveSoundLoop());
-    {
-        Walk walk(*this, WalkSurface::Of(station()), WalkTarget::At(dest));
-        while (walk.Advance()) co_await engine::NextFrame{};
+    // The movement sound runs beside the walk, in the walk's own sequence: a sound, then as many
+    // seconds of game time as it returned (a frame when it returned none), again, until the walk
+    // ends.
+    const engine::Time& clock = world().time();
+    double nextSound = clock.time;
+    Walk walk(*this, WalkSurface::Of(station()), WalkTarget::At(dest));
+    for (;;) {
+        if (clock.time >= nextSound) {
+            const float seconds = PlayMoveSound();
+            nextSound = clock.time + (seconds > 0.0f ? static_cast<double>(seconds) : 0.0);
+        }
+        if (!walk.Advance()) break;
+        co_await engine::NextFrame{};
     }
-    StopSequence(moveSoundSequence_);
 }
 
 }  // namespace Tollerby::Systems

@@ -60,17 +60,11 @@ protected:
     // Where supporters get on and off; the supporter's own position without a train.
     glm::vec3 HomePosition() const;
 
-    // Walks to the fixed point `dest` over the station with the movement sound loop beside the
-    // walk (PlayMoveSound, wait what it returns, again); the loop stops when the walk ends. Awaited
-    // inside the supporter's own sequences.
+    // Walks to the fixed point `dest` over the station with the movement sounds beside the walk
+    // (PlayMoveSound, wait what it returns, again); they stop when the walk ends. Awaited inside
+    // the supporter's own sequences.
     using WalkingObject::MoveTo;
     engine::Sequence MoveTo(glm::vec3 dest);
-    // Stops the sound loop of a walk cut short (its sequence stopped from outside).
-    void StopMoveSound() { StopSequence(moveSoundSequence_); }
-
-private:
-    engine::Sequence MoveSoundLoop();
-    engine::SequenceHandle moveSoundSequence_;
 };
 
 }  // namespace Tollerby::Systems

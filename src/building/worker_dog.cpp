@@ -68,7 +68,6 @@ void WorkerDog::SetWalk(bool walking) {
 
 void WorkerDog::StartJob(engine::Sequence job) {
     StopSequence(jobSequence);
-    StopMoveSound();
     jobSequence = StartSequence(std::move(job));
 }
 
