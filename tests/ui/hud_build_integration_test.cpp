@@ -47,6 +47,7 @@ TEST(HudBuildIntegration, EveryBlockOfAStationPaysItsCoinOnceAtTheCounter) {
         ASSERT_NE(director, nullptr);
         director->builtShare = 0.0f;  // the crew builds every block
         director->speed = 30.0f;
+        director->drones = 0;  // only the blocks pay here
         world.Frame(1.0 / 60);
         Systems::WorkerManager* workers = director->workers.get();
         ASSERT_NE(workers, nullptr);
