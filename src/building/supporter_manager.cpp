@@ -27,6 +27,19 @@ void SupporterManager::Awake() {
     if (!workers) engine::log::Error("SupporterManager '{}': no workers authored", sceneObject().name());
 }
 
+void SupporterManager::LateUpdate() {
+    if (!Game::IsFullyLoading) return;
+    WorkerManager* w = workers.get();
+    IWorkerProgressUi* ui = w ? w->progressUiManager.get() : nullptr;
+    if (!ui) return;
+    layoutScratch_.clear();
+    for (const auto& d : dogs)
+        if (WorkerDog* dog = d.get()) layoutScratch_.push_back(dog);
+    for (const auto& m : megaphones)
+        if (MegaphoneMan* man = m.get()) layoutScratch_.push_back(man);
+    ui->UpdateLayout(layoutScratch_);
+}
+
 // ---- instances ----------------------------------------------------------------------------------
 
 int32_t SupporterManager::Count(SupporterKind kind) const {

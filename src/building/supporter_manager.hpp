@@ -25,6 +25,7 @@ namespace Tollerby::Systems {
 class MedivacDrone;
 class MegaphoneMan;
 class Supporter;
+class WalkingObject;
 class WorkerDog;
 class WorkerManager;
 
@@ -77,6 +78,8 @@ public:
 
 protected:
     void Awake() override;
+    // The progress bars of the dogs and the megaphone men follow them (drones show none).
+    void LateUpdate() override;
 
 private:
     template <class T>
@@ -88,6 +91,8 @@ private:
     // A kind's missing template or bad level, already named in the log.
     bool reportedMissing_[KindCount<SupporterKind>()] = {};
     int32_t reportedLevel_[KindCount<SupporterKind>()] = {-1, -1, -1};
+    // Reused every frame by the progress display.
+    std::vector<WalkingObject*> layoutScratch_;
 };
 
 // The game's supporter manager (Game.workers.supporters), or null.

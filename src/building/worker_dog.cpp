@@ -46,10 +46,12 @@ void WorkerDog::OnDisable() {
     Working = false;
     walking_ = false;
     if (WorkerManager* m = manager.get()) m->LeavePackageQueue(*this);
+    UpdateProgressBarAndBrokenSign();  // on the train: no bar
 }
 
 void WorkerDog::OnDestroy() {
     if (WorkerManager* m = manager.get()) m->LeavePackageQueue(*this);
+    WalkingObject::OnDestroy();
 }
 
 void WorkerDog::Update() {

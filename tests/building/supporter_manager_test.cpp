@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include "building/block_income.hpp"
 #include "building/crew_fixture.hpp"
@@ -125,6 +126,36 @@ TEST_F(SupporterManagerTest, ALevelBeyondItsTableIsNamedOnceAndClamped) {
     Save().supportersUpgrade.Set(SupporterKind::WorkerDog, -3);
     EXPECT_EQ(supporters->UpgradeLevel(SupporterKind::WorkerDog), 0);
     EXPECT_EQ(log.Matching("WorkerDog upgrade level -3").size(), 1u);
+}
+
+// What the progress display is told.
+class RecordingProgressUi final : public IWorkerProgressUi {
+public:
+    std::vector<WalkingObject*> initialised;
+    std::vector<WalkingObject*> lastLayout;
+    int layouts = 0;
+    void InitWorker(WalkingObject& unit) override { initialised.push_back(&unit); }
+    void UpdateLayout(std::span<WalkingObject* const> units) override {
+        ++layouts;
+        lastLayout.assign(units.begin(), units.end());
+    }
+};
+
+TEST_F(SupporterManagerTest, EverySupporterGetsItsMarkersAndTheDogsAndMegaphoneMenAreLaidOut) {
+    RecordingProgressUi ui;
+    workers->progressUiManager.Set(&ui);
+    supporters->UpdateInstancesCount(2, 1, 1);
+    EXPECT_EQ(ui.initialised.size(), 4u) << "each one created gets its markers";
+    Game::IsFullyLoading = false;
+    Frames(1);
+    const int beforeLoaded = ui.layouts;
+    Game::IsFullyLoading = true;
+    Frames(1);
+    EXPECT_GT(ui.layouts, beforeLoaded);
+    const std::vector<WalkingObject*> expected{supporters->dogs[0].get(), supporters->dogs[1].get(),
+                                               supporters->megaphones[0].get()};
+    EXPECT_EQ(ui.lastLayout, expected) << "the dogs, then the megaphone men; no drones";
+    workers->progressUiManager.Reset();
 }
 
 // ---- build-progress rewards -----------------------------------------------------------------------
