@@ -8,14 +8,17 @@
 #include <filesystem>
 #include <string>
 
+#include "economy/timed_income_boost.hpp"
 #include "game/game_fixture.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/draw_list_raster.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_draw.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/scaling_reward_button.hpp"
 #include "ui/in_game_upgrade_ui.hpp"
 #include "ui/tab_control.hpp"
 #include "ui/ui_manager.hpp"
@@ -95,6 +98,45 @@ TEST_P(HudPictures, EachTabAndAClaimMidStream) {
     EXPECT_NE(left, "0");
     EXPECT_NE(left, "3,600");
     Picture("claim");
+    for (const auto& l : capture.lines())
+        if (l.level == engine::log::Level::Error) ADD_FAILURE() << l.text;
+}
+
+TEST_P(HudPictures, AnOfferPulsingAndTheBoostPopupWithTheTimedBoostRunning) {
+    world.services().screen().SetSize(GetParam().width, GetParam().height);
+    SavedRecord([](SaveState& s) {
+        s.level = 2;
+        s.tutorialLevel = 3;
+        s.labUnlockPopupShown = true;
+        s.workshopUnlockPopupShown = true;
+        s.tutorials.Set(TutorialKind::Fix, true);
+    });
+    engine::log::Capture capture;
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunToBuilding());
+    engine::SceneObject* place = world.Find("Hud/Safe/Offers/IncomeBoost");
+    ASSERT_NE(place, nullptr);
+    auto* offer = place->GetComponent<Rvs::Ui::ScalingRewardButton>();
+    offer->Show();
+    Seconds(2.7);  // near the top of a pulse, the ring a quarter down
+    EXPECT_GT(offer->scalePivot->transform().localScale().x, 1.05f);
+    Picture("offer");
+
+    // The label reads x2; the popup opens from it, and two claims run the boost for 40 minutes.
+    engine::ui::UiScript ui(world);
+    EXPECT_EQ(world.Find("Hud/Safe/TopBar/Boost/Label")->GetComponent<engine::ui::Text>()->text,
+              "x<size=130%>2</size>");
+    ASSERT_TRUE(ui.Click("Hud/Safe/TopBar/Boost"));
+    Seconds(0.5);
+    ASSERT_TRUE(world.Find("Hud/Popups/RvBoostPopup")->activeSelf());
+    ASSERT_TRUE(ui.Click("Hud/Popups/RvBoostPopup/Panel/Claim"));
+    ASSERT_TRUE(ui.Click("Hud/Popups/RvBoostPopup/Panel/Claim"));
+    Seconds(0.5);
+    EXPECT_GE(TimedIncomeBoost::Remaining(), 2399);
+    EXPECT_LE(TimedIncomeBoost::Remaining(), 2400);
+    EXPECT_EQ(world.Find("Hud/Safe/TopBar/Boost/Label")->GetComponent<engine::ui::Text>()->text,
+              "x<size=130%>4</size>");
+    Picture("boost_popup");
     for (const auto& l : capture.lines())
         if (l.level == engine::log::Level::Error) ADD_FAILURE() << l.text;
 }
