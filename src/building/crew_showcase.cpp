@@ -13,6 +13,7 @@
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
 #include "platform/core/log.hpp"
+#include "rewards/time_attack_quest.hpp"
 #include "ui/ui_manager.hpp"
 
 namespace Tollerby::BuildHelper {
@@ -89,6 +90,18 @@ engine::Sequence CrewShowcase::ShowHud() {
     ui->SetStopButtonVisible(false);
     ui->SetInGameUiVisible(true);
     ui->SetBuildProgress(site->DoneCount(), site->Count());
+    // The build started before the HUD was there to hear of it.
+    if (Rvs::TimeAttackQuest* quest = ui->timeAttackQuest.get()) quest->BuildStarted();
+}
+
+void CrewShowcase::BuildStarted() {
+    if (UiManager* ui = Game::Instance ? Game::Instance->ui.get() : nullptr)
+        if (Rvs::TimeAttackQuest* quest = ui->timeAttackQuest.get()) quest->BuildStarted();
+}
+
+void CrewShowcase::BuildDoneCallback() {
+    if (UiManager* ui = Game::Instance ? Game::Instance->ui.get() : nullptr)
+        if (Rvs::TimeAttackQuest* quest = ui->timeAttackQuest.get()) quest->BuildFinished();
 }
 
 void CrewShowcase::OnDestroy() {

@@ -47,8 +47,9 @@ public:
     // ---- run-time ----------------------------------------------------------------------------
     int32_t finishedBuilds = 0;
 
-    void BuildStarted() override {}
-    void BuildDoneCallback() override {}
+    // The HUD's time-attack quest hears of the build, as in the game.
+    void BuildStarted() override;
+    void BuildDoneCallback() override;
     void BuildFinishedCallback() override { ++finishedBuilds; }
     bool IsBuildingState() const override { return true; }
 

@@ -147,6 +147,8 @@ public:
     void SudoBrake();
     // The train's brake sequence has ended: in Braking, the build starts.
     void StoppedCallback();
+    // The site is cleared and placing begins: the time-attack quest starts watching.
+    void BuildStarted() override;
     // The last block is built: the quest is told and the offers are hidden.
     void BuildDoneCallback() override;
     // The crew is on board: in Building, the station is claimed and left.
@@ -165,7 +167,6 @@ public:
     void ForceSave();
 
     // IBuildCycle: the crew's view of the cycle.
-    void BuildStarted() override {}
     bool IsBuildingState() const override { return state == State::Building; }
 
 protected:

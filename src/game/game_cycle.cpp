@@ -24,6 +24,7 @@
 #include "platform/core/world.hpp"
 #include "rewards/claim_popup.hpp"
 #include "rewards/rv_manager.hpp"
+#include "rewards/time_attack_quest.hpp"
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/ui_manager.hpp"
@@ -52,9 +53,16 @@ void Game::StoppedCallback() {
     StartBuild(false);
 }
 
+void Game::BuildStarted() {
+    if (UiManager* hud = ui.get())
+        if (Rvs::TimeAttackQuest* quest = hud->timeAttackQuest.get()) quest->BuildStarted();
+}
+
 void Game::BuildDoneCallback() {
     // No offer stays on screen over a finished station.
     if (RvManager* offers = rvs.get()) offers->HideAllRvPlace();
+    if (UiManager* hud = ui.get())
+        if (Rvs::TimeAttackQuest* quest = hud->timeAttackQuest.get()) quest->BuildFinished();
 }
 
 void Game::BuildFinishedCallback() {

@@ -123,7 +123,8 @@ public:
     const ICatalogueCounts* catalogueCounts = nullptr;
 
     // ---- rewards -------------------------------------------------------------------------------
-    // A time-attack quest is running; the reward offers send it with their analytics events.
+    // A time-attack quest is running (Rvs::TimeAttackQuest::QuestEnabled); the reward offers
+    // send it with their analytics events.
     bool questEnabled = false;
 
     // ---- what the crew reaches of the controller and the HUD (building/crew_links.hpp) ------

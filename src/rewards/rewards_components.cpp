@@ -16,6 +16,8 @@
 #include "rewards/rv_boost_popup.hpp"
 #include "rewards/rv_manager.hpp"
 #include "rewards/scaling_reward_button.hpp"
+#include "rewards/time_attack_quest.hpp"
+#include "rewards/time_attack_quest_marker.hpp"
 #include "rewards/vip_boost_display.hpp"
 
 namespace Tollerby {
@@ -133,6 +135,22 @@ void RegisterRewardsComponents(engine::ComponentRegistry& r) {
         .Field("gemCountBadge", &Ui::ProgressRewardMarker::gemCountBadge)
         .Field("gemCountText", &Ui::ProgressRewardMarker::gemCountText)
         .Field("gemCountFormat", &Ui::ProgressRewardMarker::gemCountFormat);
+
+    r.Register<Rvs::TimeAttackQuest>("TimeAttackQuest")
+        .Field("estimateMultiplier", &Rvs::TimeAttackQuest::estimateMultiplier)
+        .Field("coinChunkCount", &Rvs::TimeAttackQuest::coinChunkCount)
+        .Field("totalCoinCount", &Rvs::TimeAttackQuest::totalCoinCount)
+        .Field("marker", &Rvs::TimeAttackQuest::marker)
+        .Field("failRewardPlacement", &Rvs::TimeAttackQuest::failRewardPlacement);
+    r.Register<Rvs::TimeAttackQuestMarker>("TimeAttackQuestMarker")
+        .Field("positionHelper", &Rvs::TimeAttackQuestMarker::positionHelper)
+        .Field("target", &Rvs::TimeAttackQuestMarker::target)
+        .Field("anim", &Rvs::TimeAttackQuestMarker::anim)
+        .Field("appearClip", &Rvs::TimeAttackQuestMarker::appearClip)
+        .Field("loopClip", &Rvs::TimeAttackQuestMarker::loopClip)
+        .Field("amountTexts", &Rvs::TimeAttackQuestMarker::amountTexts)
+        .Field("leftTime", &Rvs::TimeAttackQuestMarker::leftTime)
+        .Field("gaugeFill", &Rvs::TimeAttackQuestMarker::gaugeFill);
 }
 
 }  // namespace Tollerby

@@ -9,6 +9,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/time_attack_quest.hpp"
 #include "ui/animation_transition_button.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/button_game_anchor.hpp"
@@ -101,6 +102,7 @@ void RegisterManager(engine::ComponentRegistry& r) {
         .Field("buildProgressFormat", &UiManager::buildProgressFormat)
         .Field("packageStatus", &UiManager::packageStatus)
         .Field("progressRewards", &UiManager::progressRewards)
+        .Field("timeAttackQuest", &UiManager::timeAttackQuest)
         .Field("progressRewardFadeTemplate", &UiManager::progressRewardFadeTemplate)
         .Field("floatMoneyTemplate", &UiManager::floatMoneyTemplate)
         .Field("floatMoneyRoot", &UiManager::floatMoneyRoot)

@@ -112,6 +112,7 @@ void UiManager::ReportMissingFields() const {
         {"buildProgressFill", bool(buildProgressFill)},
         {"buildProgressText", bool(buildProgressText)},
         {"packageStatus", bool(packageStatus)},
+        {"timeAttackQuest", bool(timeAttackQuest)},
         {"progressRewards",
          progressRewards.size() == 3 &&
              std::all_of(progressRewards.begin(), progressRewards.end(),

@@ -273,7 +273,7 @@ TEST_F(UiManagerTest, AMissingFieldIsNamedOnceAndWhatNeedsItIsSkipped) {
     EXPECT_EQ(save->money, 40);
     EXPECT_EQ(save->gem, 3);
     Frames(2);
-    EXPECT_EQ(log.Matching("the HUD has no").size(), 19u) << "every field but the canvas, at the start only";
+    EXPECT_EQ(log.Matching("the HUD has no").size(), 20u) << "every field but the canvas, at the start only";
 }
 
 TEST_F(UiManagerTest, TheVipGiftPaysOnceADay) {
