@@ -36,13 +36,13 @@ constexpr float kUfoStartHeight = 10.0f;
 
 // A special builder's offer is not scheduled while its run works; at the end it may be again,
 // and its run indicator is full.
-void OfferRunStarts(const Link<IRunOffer>& offer) {
-    if (IRunOffer* rv = offer.get()) rv->SetActivatable(false);
+void OfferRunStarts(IRunOffer* offer) {
+    if (offer) offer->SetActivatable(false);
 }
-void OfferRunEnds(const Link<IRunOffer>& offer) {
-    if (IRunOffer* rv = offer.get()) {
-        rv->SetActivatable(true);
-        rv->SetRunProgress(1.0f);
+void OfferRunEnds(IRunOffer* offer) {
+    if (offer) {
+        offer->SetActivatable(true);
+        offer->SetRunProgress(1.0f);
     }
 }
 
@@ -184,7 +184,7 @@ void WorkerManager::ActivateUfo() {
 
 engine::Sequence WorkerManager::SuperWorkerRun(engine::Ref<Station> site) {
     SuperWorkerWorking = true;
-    OfferRunStarts(superWorkerRv);
+    OfferRunStarts(superWorkerRv.get());
     PlaceSpecialBuilders();
     if (SuperWorker* sw = superWorker.get()) sw->Show();
     Events::CallSuperMan();
@@ -211,12 +211,12 @@ engine::Sequence WorkerManager::SuperWorkerRun(engine::Ref<Station> site) {
 
     if (SuperWorker* sw = superWorker.get()) sw->Hide();
     SuperWorkerWorking = false;
-    OfferRunEnds(superWorkerRv);
+    OfferRunEnds(superWorkerRv.get());
 }
 
 engine::Sequence WorkerManager::UfoRun(engine::Ref<Station> site) {
     UfoWorking = true;
-    OfferRunStarts(ufoRv);
+    OfferRunStarts(ufoRv.get());
     PlaceSpecialBuilders();
     if (UFO* u = ufo.get()) u->Show();
     Events::CallUfo();
@@ -238,7 +238,7 @@ engine::Sequence WorkerManager::UfoRun(engine::Ref<Station> site) {
 
     if (UFO* u = ufo.get()) u->Disappear();
     UfoWorking = false;
-    OfferRunEnds(ufoRv);
+    OfferRunEnds(ufoRv.get());
 }
 
 // ---- crew -------------------------------------------------------------------------------------

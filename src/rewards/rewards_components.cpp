@@ -141,7 +141,7 @@ void RegisterRewardsComponents(engine::ComponentRegistry& r) {
         .Field("coinChunkCount", &Rvs::TimeAttackQuest::coinChunkCount)
         .Field("totalCoinCount", &Rvs::TimeAttackQuest::totalCoinCount)
         .Field("marker", &Rvs::TimeAttackQuest::marker)
-        .Field("failRewardPlacement", &Rvs::TimeAttackQuest::failRewardPlacement);
+        .Field("failReward", &Rvs::TimeAttackQuest::failReward);
     r.Register<Rvs::TimeAttackQuestMarker>("TimeAttackQuestMarker")
         .Field("positionHelper", &Rvs::TimeAttackQuestMarker::positionHelper)
         .Field("target", &Rvs::TimeAttackQuestMarker::target)

@@ -9,8 +9,10 @@
 #include "game/game.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "rewards/rect_placement.hpp"
+#include "rewards/scaling_reward_button.hpp"
 #include "rewards/time_attack_quest_marker.hpp"
-#include "services/ad.hpp"
 #include "services/events.hpp"
 #include "ui/ui_manager.hpp"
 
@@ -73,6 +75,18 @@ void TimeAttackQuest::Awake() {
         engine::log::Warn("TimeAttackQuest '{}': no marker authored; no quest is ever set",
                           sceneObject().name());
     }
+    if (Ui::ScalingRewardButton* offer = failReward.get()) {
+        engine::Ref<TimeAttackQuest> self(this);
+        offer->reward.AddListener([self] {
+            if (TimeAttackQuest* q = self.get()) q->FailReward();
+        });
+        offer->timeout.AddListener([self] {
+            if (TimeAttackQuest* q = self.get()) q->FailTimeout();
+        });
+    } else {
+        engine::log::Warn("TimeAttackQuest '{}': no failReward authored; a lost quest offers nothing",
+                          sceneObject().name());
+    }
 }
 
 void TimeAttackQuest::BuildStarted() {
@@ -114,6 +128,16 @@ engine::Sequence TimeAttackQuest::Watch() {
     m->Appear(reward, offset + now, QuestSeconds(duration, questDurationMultiplier));
     Events::TimeAttackQuestStart();
     QuestEnabled = true;
+    // The fail offer waits under the marker: only its x follows.
+    if (Ui::ScalingRewardButton* offer = failReward.get()) {
+        if (auto* rect = offer->sceneObject().GetComponent<engine::ui::RectTransform>()) {
+            MovePivotTo(*rect, m->transform().position(), PlaceAxes::XOnly);
+        } else {
+            glm::vec3 p = offer->transform().position();
+            p.x = m->transform().position().x;
+            offer->transform().SetPosition(p);
+        }
+    }
 }
 
 void TimeAttackQuest::MarkerSuccess() {
@@ -126,14 +150,12 @@ void TimeAttackQuest::MarkerFail() {
     if (TimeAttackQuestMarker* m = marker.get()) m->sceneObject().SetActive(false);
     Events::TimeAttackQuestDone(false);
     QuestEnabled = false;
-    // The gate grants the offer at once with the permanent perks; refused, nothing is paid.
-    engine::Ref<TimeAttackQuest> self(this);
-    Ad::TryShowRewarded(failRewardPlacement, [self](bool granted) {
-        if (TimeAttackQuest* q = self.get(); q && granted) q->FailReward();
-    });
+    // Pressing it asks the reward-offer gate, which grants it at once.
+    if (Ui::ScalingRewardButton* offer = failReward.get()) offer->Show();
 }
 
 void TimeAttackQuest::FailReward() {
+    if (Ui::ScalingRewardButton* offer = failReward.get()) offer->Hide();
     StartPaying();
 }
 

@@ -13,7 +13,6 @@
 // Main thread only: the watch and the payment are timed sequences.
 
 #include <cstdint>
-#include <string>
 
 #include "game/game_state.hpp"
 #include "game/single_sequence_runner.hpp"
@@ -24,6 +23,9 @@
 namespace Tollerby::Rvs {
 
 class TimeAttackQuestMarker;
+namespace Ui {
+class ScalingRewardButton;
+}
 
 class TimeAttackQuest : public engine::Component {
 public:
@@ -49,8 +51,9 @@ public:
     int32_t coinChunkCount = 3;
     int32_t totalCoinCount = 10;
     engine::Ref<TimeAttackQuestMarker> marker;
-    // The placement the fail offer asks the reward-offer gate with.
-    std::string failRewardPlacement = "TimeAttackQuest";
+    // The offer shown after a lost quest; taking it pays the reward (its reward list calls
+    // FailReward, its timeout list FailTimeout).
+    engine::Ref<Ui::ScalingRewardButton> failReward;
 
     // A quest is counting down (sent with the reward offers' analytics).
     static constexpr CurrentValue<bool, &GameState::questEnabled> QuestEnabled{};
@@ -63,9 +66,9 @@ public:
     void BuildFinished();
     // The target was reached in time: the crystals start flowing.
     void MarkerSuccess();
-    // The time ran out: the reward is offered once more through the reward-offer gate.
+    // The time ran out: the fail offer shows.
     void MarkerFail();
-    // The fail offer was taken: the full reward is paid.
+    // The fail offer was taken: it hides and the full reward is paid.
     void FailReward();
     // The fail offer ran out.
     void FailTimeout() {}

@@ -15,6 +15,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/rect_placement.hpp"
 
 namespace Tollerby::Rvs {
 
@@ -47,7 +48,10 @@ void TimeAttackQuestMarker::SetPosition(float fraction) {
     // Rectangles re-place themselves as they are set: the handle stands at the fraction now.
     slider->SetNormalizedValue(std::clamp(fraction, 0.0f, 1.0f));
     handle->UpdateLayout();
-    transform().SetPosition(handle->transform().position());
+    if (auto* own = sceneObject().GetComponent<engine::ui::RectTransform>())
+        MovePivotTo(*own, handle->transform().position(), PlaceAxes::XAndY);
+    else
+        transform().SetPosition(handle->transform().position());
     slider->SetNormalizedValue(before);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A building site with the time-attack quest: the crew fixture's game and station, a screen
-// canvas holding the quest's marker (from its template) over a bar, and the quest itself. The
+// canvas holding the quest's marker and fail offer (from their template) over a bar, and the
+// quest itself. The
 // game counts as loaded; the station's blocks are finished by Skip where a test says so.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "economy/upgrade_manager.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "rewards/scaling_reward_button.hpp"
 #include "rewards/time_attack_quest.hpp"
 #include "rewards/time_attack_quest_marker.hpp"
 
@@ -20,6 +22,7 @@ class QuestTest : public Systems::crew_test::CrewTest {
 protected:
     TimeAttackQuest* quest = nullptr;
     TimeAttackQuestMarker* marker = nullptr;
+    Ui::ScalingRewardButton* failOffer = nullptr;
     engine::ui::RectTransform* bar = nullptr;
 
     void SetUp() override {
@@ -44,11 +47,16 @@ protected:
         ASSERT_NE(markerObject, nullptr);
         marker = markerObject->GetComponent<TimeAttackQuestMarker>();
         ASSERT_NE(marker, nullptr);
+        engine::SceneObject* offerObject = root->Find("FailOffer");
+        ASSERT_NE(offerObject, nullptr);
+        failOffer = offerObject->GetComponent<Ui::ScalingRewardButton>();
+        ASSERT_NE(failOffer, nullptr);
 
         engine::SceneObject& hud = world.CreateObject("Hud");
         hud.SetActive(false);
         quest = &hud.AddComponent<TimeAttackQuest>();
         quest->marker.Reset(marker);
+        quest->failReward.Reset(failOffer);
         quest->estimateMultiplier = 1.0f;
         quest->coinChunkCount = 3;
         quest->totalCoinCount = 10;

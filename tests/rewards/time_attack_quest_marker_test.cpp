@@ -56,6 +56,8 @@ TEST_F(TimeAttackQuestMarkerTest, StandsOnTheBarAtTheTargetsShareAndShowsRewardA
     EXPECT_FLOAT_EQ(marker->gaugeFill->fillAmount(), 1.0f);
     (void)s;
     Seconds(30);
+    EXPECT_NEAR(marker->transform().position().x, left + 0.25f * (right - left), 0.01f)
+        << "still there after the canvas laid the HUD out again";
     EXPECT_EQ(marker->leftTime->text, "086");
     EXPECT_NEAR(marker->gaugeFill->fillAmount(), 86.0f / 116.0f, 0.01f);
 }

@@ -6,6 +6,7 @@
 
 #include "building/station.hpp"
 #include "economy/manager.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/quest_fixture.hpp"
 #include "rewards/time_attack_quest_marker.hpp"
@@ -157,24 +158,48 @@ TEST_F(TimeAttackQuestTest, AQuestWonByTheCrewPaysExactlyItsReward) {
     EXPECT_EQ(quest->paid(), quest->reward);
 }
 
-TEST_F(TimeAttackQuestTest, ALostQuestHidesTheMarkerAndTheGatedOfferPaysTheRewardOnce) {
+TEST_F(TimeAttackQuestTest, ALostQuestShowsTheFailOfferUnderTheMarkerWhichPaysTheRewardOnceWhenTaken) {
     MakeStation(Box(17, 20, 1));
     quest->BuildStarted();
     Frames(1);
     workers->Skip(20, false, false, false);
     Seconds(91);
     ASSERT_TRUE(MarkerShown());
+    EXPECT_FLOAT_EQ(failOffer->transform().position().x, marker->transform().position().x);
+    EXPECT_FALSE(failOffer->IsShown());
     const int64_t before = Manager::Gem();
     Seconds(115);
     EXPECT_TRUE(MarkerShown()) << "116 seconds after the appear clip";
-    EXPECT_EQ(Manager::Gem(), before);
     Seconds(2);
     EXPECT_FALSE(MarkerShown());
     EXPECT_FALSE(TimeAttackQuest::QuestEnabled);
+    ASSERT_TRUE(failOffer->IsShown());
+    EXPECT_EQ(Manager::Gem(), before) << "nothing until the offer is taken";
+    EXPECT_EQ(marker->amountTexts.back()->text, "x10") << "the offer shows the reward";
+    ASSERT_TRUE(failOffer->button);
+    failOffer->button->onClick.Invoke();
+    EXPECT_FALSE(failOffer->IsShown());
     ASSERT_TRUE(RunUntil([&] { return quest->paid() > 0 && !quest->Paying(); }, 600));
     EXPECT_EQ(Manager::Gem() - before, quest->reward);
+    failOffer->button->onClick.Invoke();
     Seconds(5);
     EXPECT_EQ(Manager::Gem() - before, quest->reward) << "paid once";
+}
+
+TEST_F(TimeAttackQuestTest, AFailOfferLeftAloneRunsOutAndPaysNothing) {
+    MakeStation(Box(17, 20, 1));
+    quest->BuildStarted();
+    Frames(1);
+    workers->Skip(20, false, false, false);
+    Seconds(91);
+    const int64_t before = Manager::Gem();
+    quest->MarkerFail();
+    ASSERT_TRUE(failOffer->IsShown());
+    Seconds(failOffer->appearDuration + 0.1);
+    EXPECT_FALSE(failOffer->IsShown());
+    Seconds(2);
+    EXPECT_EQ(Manager::Gem(), before);
+    EXPECT_EQ(quest->paid(), 0);
 }
 
 TEST_F(TimeAttackQuestTest, AFinishedStationCutsTheWatchAndTheCountdownShort) {
