@@ -46,6 +46,8 @@ FIRST_START = 1767225600  # 2026-01-01, the clock of a new folder
 
 HEARTBEAT = re.compile(
     r"^progress: (\d+) ms, level (-?\d+), blocks (-?\d+), money (-?\d+), crystals (-?\d+)$")
+# Error lines about the store or the saved record: a restart that says one did not load it whole.
+STORE_LINE = re.compile(r"saved game|preference store|data folder|progress will not be kept")
 SAVED = re.compile(
     r"^progress: saved at (-?\d+) s, level (-?\d+), blocks (-?\d+), money (-?\d+), crystals (-?\d+)$")
 
@@ -99,7 +101,8 @@ class Figures:
     runs_that_saved: int = 0
     saves_seen: int = 0
     losses: list = field(default_factory=list)
-    block_dips: list = field(default_factory=list)  # blocks a resumed station's record fell back by
+    block_dips: list = field(default_factory=list)
+    other_errors: dict = field(default_factory=dict)  # error lines not about the store: count  # blocks a resumed station's record fell back by
     failures: list = field(default_factory=list)
     lock: threading.Lock = field(default_factory=threading.Lock)
 
@@ -148,7 +151,12 @@ def check_run(figures, folder, before, heartbeats, saves, errors, after, problem
         figures.fail(folder, problem)
         return
     for e in errors:
-        figures.fail(folder, f"the game said: {e}")
+        if STORE_LINE.search(e):
+            figures.fail(folder, f"the game said: {e}")
+        else:
+            # Not this soak's business (a content fault, say), but shown, once each.
+            with figures.lock:
+                figures.other_errors[e] = figures.other_errors.get(e, 0) + 1
     if before is not None:
         if after is None:
             figures.fail(folder, f"reset: the record is gone (it was {before})")
@@ -275,6 +283,10 @@ def main():
     if figures.block_dips:
         print(f"resumes whose record fell back by a few blocks (held by the crew, built again): "
               f"{len(figures.block_dips)}, at most {max(figures.block_dips)} blocks")
+    if figures.other_errors:
+        print(f"other error lines (not about the store), {sum(figures.other_errors.values())} in all:")
+        for line, n in sorted(figures.other_errors.items(), key=lambda e: -e[1])[:5]:
+            print(f"  {n} x {line}")
     print("levels reached: " + ", ".join(str(r.level) if r else "-" for r in records))
     print(f"failures: {len(figures.failures)} (resets, lost saves, invalid records, losses beyond the limit)")
     for line in figures.failures[:20]:
