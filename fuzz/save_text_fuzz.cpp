@@ -1,9 +1,25 @@
 // The saved record as stored text: read, migrated, its dates asked, written back and read again.
 #include "economy/save_state.hpp"
+#include "economy/table_upgrade_loader.hpp"
 #include "fuzz_support.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+// The record is read in a world, as in the game: its upgrade tables (the game's own) bound the
+// levels. One for the whole run; each input only reads and writes text.
+engine::World& GameWorld() {
+    static engine::World* world = [] {
+        fuzz::Scratch();  // quiet log
+        auto* w = new engine::World(engine::World::Options{1, ""});
+        Tollerby::TableUpgradeLoader::LoadInto(w->resources());
+        return w;
+    }();
+    return *world;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::Scratch();  // quiet log
+    (void)GameWorld();
     std::string problems;
     Tollerby::SaveState record = Tollerby::SaveState::FromStoredText(fuzz::Text(data, size), &problems);
     record.migrate();
