@@ -405,12 +405,10 @@ void Renderer::DrawStatic(const Frustum& frustum, const Camera* camera) {
 
 void Renderer::DrawMoving(const Frustum& frustum, const Camera* camera) {
     const FacingView view = View(*camera);
-    struct Item {
-        GpuHandle program;
-        const Material* material;
-        DrawCall call;
-    };
-    std::vector<Item> items;
+    using Item = MovingItem;
+    // Kept from frame to frame, so its room is not asked for again every frame.
+    std::vector<Item>& items = moving_;
+    items.clear();
     auto& uniforms = frameMaterials_;
     transparent_.clear();
     shadows_.clear();

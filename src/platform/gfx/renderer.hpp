@@ -159,6 +159,13 @@ private:
     std::vector<ShadowCaster> shadows_;
     std::vector<std::pair<uint32_t, uint32_t>> visibleRanges_;  // scratch
     std::vector<DrawCall> transparent_;                         // moving, blended: drawn after the sky
+    // The moving objects' draws of the frame, sorted before they go out.
+    struct MovingItem {
+        GpuHandle program;
+        const Material* material;
+        DrawCall call;
+    };
+    std::vector<MovingItem> moving_;
     std::unordered_map<const Material*, MaterialUniforms> frameMaterials_;  // this frame's, by material
     UiBatch uiBatch_;
     uint64_t frameCount_ = 0;

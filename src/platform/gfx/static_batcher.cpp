@@ -347,13 +347,19 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
     LinePoints points;
     std::vector<int32_t> remap;
     std::vector<size_t> kept;
+    // Each vertex in world space, placed once per member: the hidden-face test and the batch
+    // read it for every triangle that uses it.
+    std::vector<glm::vec3> placed;
     for (const MeshRenderer* member : chunk.members) {
         const Entry& e = entries_.at(member);
         const Mesh& mesh = *e.mesh;
         const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(e.world));
+        placed.resize(mesh.vertices.size());
+        for (size_t vi = 0; vi < mesh.vertices.size(); ++vi)
+            placed[vi] = WorldPoint(e.world, mesh.vertices[vi], e.gridPose);
         auto vertexAt = [&](uint32_t vi) {
             GpuVertex v;
-            v.position = WorldPoint(e.world, mesh.vertices[vi], e.gridPose);
+            v.position = placed[vi];
             v.normal = glm::normalize(normalMatrix *
                                       (vi < mesh.normals.size() ? mesh.normals[vi] : glm::vec3(0, 1, 0)));
             v.color = PackColor(vi < mesh.colors.size() ? mesh.colors[vi] : glm::vec4(1.0f));
@@ -373,9 +379,7 @@ void StaticBatcher::RebuildChunk(const glm::ivec3& key, Chunk& chunk) {
             const auto* sides = s < mesh.triangleSides.size() ? &mesh.triangleSides[s] : nullptr;
             kept.clear();
             for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-                const glm::vec3 w[3] = {WorldPoint(e.world, mesh.vertices[idx[t]], e.gridPose),
-                                        WorldPoint(e.world, mesh.vertices[idx[t + 1]], e.gridPose),
-                                        WorldPoint(e.world, mesh.vertices[idx[t + 2]], e.gridPose)};
+                const glm::vec3 w[3] = {placed[idx[t]], placed[idx[t + 1]], placed[idx[t + 2]]};
                 if (sides && t / 3 < sides->size() && IsHidden(e, (*sides)[t / 3], w)) continue;
                 if (dropDown_) {
                     const glm::vec3 n = glm::cross(w[1] - w[0], w[2] - w[0]);
