@@ -115,6 +115,20 @@ TEST_F(SupporterManagerTest, AMissingTemplateIsNamedOnceAndSpawnsNothingButKeeps
     EXPECT_EQ(Save().supportersCount.Get(SupporterKind::MegaphoneMan), 2) << "the owned count is kept";
 }
 
+TEST_F(SupporterManagerTest, ATemplateOfAnotherKindIsNamedOnceAndSpawnsNothing) {
+    supporters->dogTemplate = Ref("Prefab/supporters/MegaphoneMan");
+    engine::log::Capture log;
+    supporters->UpdateInstancesCount(2, 0, 0);
+    supporters->UpdateInstancesCount(2, 0, 0);
+    Frames(1);
+    EXPECT_EQ(log.Matching("has no WorkerDog on its root").size(), 1u);
+    EXPECT_TRUE(supporters->dogs.empty());
+    size_t children = 0;
+    for (size_t i = 0; i < supporters->sceneObject().childCount(); ++i)
+        children += !supporters->sceneObject().child(i)->isDestroyPending();
+    EXPECT_EQ(children, 0u) << "the stray instance is removed";
+}
+
 TEST_F(SupporterManagerTest, ALevelBeyondItsTableIsNamedOnceAndClamped) {
     Save().supportersUpgrade.Set(SupporterKind::WorkerDog, 15);  // the table ends at 10
     engine::log::Capture log;
