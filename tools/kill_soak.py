@@ -2,7 +2,7 @@
 """Kills the headless game with SIGKILL at random moments, over and over, and checks what every
 restart finds in the data folder.
 
-    tools/kill_soak.py                    1000 kills, 4 folders side by side (about 10 minutes)
+    tools/kill_soak.py                    1000 kills, 4 folders side by side (about 7 minutes)
     tools/kill_soak.py --kills 50         a quick look
 
 Each folder is one player's: a game plays itself there (--autoplay --no-draw) and is killed after
