@@ -68,6 +68,7 @@ engine::Sequence SuperWorker::Throw(engine::Ref<BuildUnit> unit, engine::Ref<Sta
     u->transform().SetPosition(destination);
     if (Station* s = site.get()) s->DoneBuildingUnit(*u);
     if (WorkerManager* m = Manager()) m->WorkerBuilt(this, u->transform(), /*isDeco=*/false);
+    ++blocksBuilt_;
 }
 
 }  // namespace Tollerby::Systems

@@ -11,6 +11,7 @@
 // Main thread only; each throw is its own timed sequence.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "building/worker.hpp"
@@ -34,6 +35,8 @@ public:
 
     // Blocks in the air now.
     size_t ThrowsInFlight() const;
+    // Blocks landed (and paid) since the super worker was created.
+    int32_t BlocksBuilt() const { return blocksBuilt_; }
 
 protected:
     void Awake() override;
@@ -42,6 +45,7 @@ private:
     engine::Sequence Throw(engine::Ref<BuildUnit> unit, engine::Ref<Station> site);
 
     std::vector<engine::SequenceHandle> throws_;
+    int32_t blocksBuilt_ = 0;
 };
 
 }  // namespace Tollerby::Systems

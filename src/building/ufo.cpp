@@ -77,6 +77,7 @@ engine::Sequence UFO::FlyAndDrop(engine::Ref<BuildUnit> unit, engine::Ref<Statio
         if (WorkerManager* m = Manager()) m->SpawnBuildEffect(where);
         if (engine::ParticleSystem* p = particle.get()) p->Emit(1);
         if (WorkerManager* m = Manager()) m->WorkerBuilt(nullptr, u->transform(), /*isDeco=*/false);
+        ++blocksBuilt_;
     }
     Working = false;
 }

@@ -9,6 +9,8 @@
 //
 // Main thread only: the flight and the departure are timed sequences.
 
+#include <cstdint>
+
 #include "building/worker.hpp"
 
 namespace Tollerby::Systems {
@@ -35,6 +37,8 @@ public:
     void StartBuild(BuildUnit& unit) override;
     // Rises and vanishes (a departure under way starts again from where it is).
     void Disappear();
+    // Blocks dropped (and paid) since the UFO was created.
+    int32_t BlocksBuilt() const { return blocksBuilt_; }
 
 protected:
     void Awake() override;
@@ -42,6 +46,8 @@ protected:
 private:
     engine::Sequence FlyAndDrop(engine::Ref<BuildUnit> unit, engine::Ref<Station> site);
     engine::Sequence Departure();
+
+    int32_t blocksBuilt_ = 0;
 };
 
 }  // namespace Tollerby::Systems

@@ -397,6 +397,7 @@ TEST_F(SpecialRunTest, UfoBuildsItsShareOneBlockAtATimeAndLeaves) {
     EXPECT_EQ(s.DoneCount(), 5);
     EXPECT_EQ(Taken(s), 5);
     EXPECT_EQ(hud.coins.size(), 5u) << "every block paid once";
+    EXPECT_EQ(Ufo().BlocksBuilt(), 5);
     EXPECT_EQ(ufoOffer.progress, (std::vector<float>{0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}));
     EXPECT_EQ(ufoOffer.activatable, (std::vector<bool>{false, true}));
     EXPECT_TRUE(Ufo().sceneObject().activeSelf()) << "rising";
@@ -418,6 +419,8 @@ TEST_F(SpecialRunTest, BothRunsAndTheCrewShareOneStationAndEveryBlockIsPaidOnce)
     ASSERT_TRUE(RunUntil([&] { return cycle.Count("BuildFinishedCallback") == 1; }, 20000));
     EXPECT_TRUE(s.IsDone());
     EXPECT_EQ(static_cast<int>(hud.coins.size()), s.Count());
+    EXPECT_GT(Super().BlocksBuilt(), 0);
+    EXPECT_GT(Ufo().BlocksBuilt(), 0);
     EXPECT_TRUE(log.Matching("reported finished twice").empty());
     EXPECT_EQ(log.CountErrors(), 0u);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "building/super_worker.hpp"
+#include "building/ufo.hpp"
 #include "game/game_fixture.hpp"
 #include "platform/app/frame_drawing.hpp"
 #include "platform/core/random.hpp"
@@ -18,6 +20,7 @@
 #include "rewards/floating_ad.hpp"
 #include "rewards/rv_manager.hpp"
 #include "rewards/scaling_reward_button.hpp"
+#include "rewards/time_attack_quest.hpp"
 #include "services/ad.hpp"
 #include "services/recording_services.hpp"
 
@@ -93,6 +96,7 @@ TEST_F(AutoplayTest, SixteenStationsInARowWrapToTheFirstTemplate) {
 }
 
 TEST_F(AutoplayTest, ThreeStationsTakingEveryOfferPayEachRewardOnce) {
+    engine::log::Capture log;
     testing_support::RecordingServices services;  // never started: the events stay queued
     GameRun run(store, services.set);
     ASSERT_TRUE(run.ok);
@@ -149,6 +153,12 @@ TEST_F(AutoplayTest, ThreeStationsTakingEveryOfferPayEachRewardOnce) {
     EXPECT_EQ(superRuns, taken["SuperWorker"]) << "the super worker came once a taking";
     EXPECT_EQ(ufoRuns, taken["UFO"]) << "the UFO came once a taking";
     EXPECT_EQ(bonus->totalPaid, bonusDue) << "each bonus paid once";
+    // The special builders built blocks of their own, and no block was finished (and paid) twice.
+    const Systems::WorkerManager& crew = *Game::Instance->workers;
+    EXPECT_GT(crew.superWorker->BlocksBuilt(), 0);
+    EXPECT_GT(crew.ufo->BlocksBuilt(), 0);
+    EXPECT_TRUE(log.Matching("reported finished twice").empty());
+    EXPECT_FALSE(Rvs::TimeAttackQuest::QuestEnabled) << "no quest outlives its station";
 }
 
 TEST_F(AutoplayTest, AKilledRunResumesTheHalfBuiltStationLosingAtMostTenSeconds) {
