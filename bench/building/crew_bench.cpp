@@ -32,6 +32,7 @@
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
 #include "journey/train.hpp"
+#include "markers_hud.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine_services.hpp"
@@ -40,9 +41,6 @@
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
 #include "platform/storage/preference_store.hpp"
-#include "platform/ui/canvas.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "ui/worker_progress_ui_manager.hpp"
 
 namespace {
 
@@ -121,7 +119,7 @@ struct Site {
         SaveState::Instance().inGameUpgrades.Set(InGameUpgradeKind::Package, 40);
         deposit.AttachTrain(train);
 
-        if (markers) AddMarkers(res);
+        if (markers) AddMarkers();
         workers->curTierWorkerCount = crew;
         workers->currentTier = 7;
         workers->UpdateTier();
@@ -129,27 +127,13 @@ struct Site {
     }
     ~Site() { world.reset(); }
 
-    // A camera over the site and the HUD's markers on a 1280 x 720 canvas, plugged into the crew.
-    void AddMarkers(engine::Resources& res) {
-        world->services().screen().SetSize(1280, 720);
+    // A camera over the site and the HUD's markers, plugged into the crew.
+    void AddMarkers() {
         engine::SceneObject& cam = world->CreateObject("Camera");
         cam.transform().SetPosition({4, 6, -40});
         cam.AddComponent<engine::Camera>().orthographicSize = 16.0f;
-        engine::SceneObject& hud = world->CreateObject("Hud");
-        hud.AddComponent<engine::ui::RectTransform>();
-        hud.AddComponent<engine::ui::Canvas>();
-        engine::SceneObject& area = world->CreateObject("Markers", &hud);
-        area.SetActive(false);
-        auto& rect = area.AddComponent<engine::ui::RectTransform>();
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        auto& m = area.AddComponent<Ui::WorkerProgressUiManager>();
-        m.progressBarTemplate = {"Ui/WorkerProgressBar", res.LoadTemplate("Ui/WorkerProgressBar")};
-        m.brokenSignTemplate = {"Ui/BrokenSign", res.LoadTemplate("Ui/BrokenSign")};
-        m.root.Reset(&rect);
-        area.SetActive(true);
-        workers->progressUiManager.Set(&m, &m);
-        progressUi = &m;
+        progressUi = &bench_support::AddMarkersHud(*world);
+        workers->progressUiManager.Set(progressUi, progressUi);
     }
     Ui::WorkerProgressUiManager* progressUi = nullptr;
 };

@@ -5,7 +5,9 @@
 //
 // The site is the crew showcase scene with its director told to build the largest station
 // (Desert05) from scratch; its HUD is taken out before the first frame, so the figure is the
-// building's own (with no HUD, a drone's money is credited at once instead of flying).
+// building's own (with no HUD, a drone's money is credited at once instead of flying). With
+// markers:1 the HUD's markers over the units are put back alone (a bar over every worker, dog and
+// megaphone man at a task), as the game shows them.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "building/worker_manager.hpp"
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
+#include "markers_hud.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/core/engine_services.hpp"
@@ -39,7 +42,7 @@ struct SupportedSite {
     WorkerManager* workers = nullptr;
     SupporterManager* supporters = nullptr;
 
-    explicit SupportedSite(int crew, int eachKind) {
+    SupportedSite(int crew, int eachKind, bool markers) {
         engine::log::SetConsoleOutput(false);
         world = std::make_unique<engine::World>(engine::World::Options{11, ""});
         RegisterGameComponents(world->services().components());
@@ -58,6 +61,10 @@ struct SupportedSite {
         world->Frame(kFrame);  // the director starts the build
         workers = director->workers.get();
         supporters = workers ? workers->supporters.get() : nullptr;
+        if (markers && workers) {
+            Ui::WorkerProgressUiManager& m = bench_support::AddMarkersHud(*world);
+            workers->progressUiManager.Set(&m, &m);
+        }
     }
     ~SupportedSite() { world.reset(); }
 
@@ -65,7 +72,7 @@ struct SupportedSite {
 };
 
 void BM_BuildingFrameWith50WorkersAnd30Supporters(benchmark::State& state) {
-    SupportedSite site(50, 10);
+    SupportedSite site(50, 10, /*markers=*/state.range(0) != 0);
     if (!site.supporters || !site.station() || site.supporters->dogs.size() != 10) {
         state.SkipWithError("the showcase did not set the site up");
         return;
@@ -98,6 +105,11 @@ void BM_BuildingFrameWith50WorkersAnd30Supporters(benchmark::State& state) {
     state.counters["blocks done"] = site.station()->DoneCount();
     state.counters["dogs at work"] = dogsAtWork;
 }
-BENCHMARK(BM_BuildingFrameWith50WorkersAnd30Supporters)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK(BM_BuildingFrameWith50WorkersAnd30Supporters)
+    ->ArgName("markers")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000);
 
 }  // namespace

@@ -10,14 +10,12 @@
 #include "allocation_counter.hpp"
 #include "building/walking_object.hpp"
 #include "game/game_components.hpp"
+#include "markers_hud.hpp"
 #include "platform/content/component_registry.hpp"
-#include "platform/content/resources.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
-#include "platform/ui/canvas.hpp"
-#include "platform/ui/rect_transform.hpp"
 #include "ui/worker_progress_ui_manager.hpp"
 
 namespace {
@@ -34,24 +32,10 @@ struct Units {
     explicit Units(int count) {
         engine::log::SetConsoleOutput(false);
         RegisterGameComponents(world.services().components());
-        world.services().screen().SetSize(1280, 720);
         engine::SceneObject& cam = world.CreateObject("Camera");
         cam.transform().SetPosition({0, 4, -30});
         cam.AddComponent<engine::Camera>().orthographicSize = 12.0f;
-        engine::SceneObject& hud = world.CreateObject("Hud");
-        hud.AddComponent<engine::ui::RectTransform>();
-        hud.AddComponent<engine::ui::Canvas>();
-        engine::SceneObject& area = world.CreateObject("Markers", &hud);
-        area.SetActive(false);
-        auto& rect = area.AddComponent<engine::ui::RectTransform>();
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.SetSizeDelta({0, 0});
-        markers = &area.AddComponent<Ui::WorkerProgressUiManager>();
-        engine::Resources& res = world.resources();
-        markers->progressBarTemplate = {"Ui/WorkerProgressBar", res.LoadTemplate("Ui/WorkerProgressBar")};
-        markers->brokenSignTemplate = {"Ui/BrokenSign", res.LoadTemplate("Ui/BrokenSign")};
-        markers->root.Reset(&rect);
-        area.SetActive(true);
+        markers = &bench_support::AddMarkersHud(world);
         for (int i = 0; i < count; ++i) {
             engine::SceneObject& o = world.CreateObject("Unit");
             auto& unit = o.AddComponent<Systems::WalkingObject>();
