@@ -1,5 +1,6 @@
 // The cycle with the supporters: they wait on the train while it runs, leave it when the build
-// starts, and the leave reports how many of each kind there are.
+// starts, and the leave reports how many of each kind there are. And the time-attack quest,
+// which the cycle tells when a build starts and when its last block is done.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "building/worker_dog.hpp"
 #include "game/game_fixture.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/time_attack_quest.hpp"
+#include "rewards/time_attack_quest_marker.hpp"
 #include "services/ad.hpp"
 #include "services/recording_services.hpp"
 #include "ui/ui_manager.hpp"
@@ -103,6 +106,35 @@ TEST_F(GameCycleTest, ASupporterWonDuringABuildComesOutAtOnceAndOneWonWhileRunni
     ASSERT_EQ(crew->dogs.size(), 1u);
     EXPECT_FALSE(crew->dogs[0]->Boarded()) << "won during the build: out at once";
     EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
+}
+
+TEST_F(GameCycleTest, TheQuestOfTheFirstStationIsSetByTheCrewsPaceAndAWinPaysItsCrystals) {
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(RunToBuilding());
+    Rvs::TimeAttackQuest* quest = game->ui->timeAttackQuest.get();
+    ASSERT_NE(quest, nullptr);
+    ASSERT_NE(quest->marker.get(), nullptr);
+    EXPECT_TRUE(quest->Watching()) << "the build started the watch";
+    Systems::Station& site = *Current();
+    ASSERT_TRUE(RunUntil([&] { return static_cast<bool>(Rvs::TimeAttackQuest::QuestEnabled); }, 60 * 95));
+    const int32_t target = quest->marker->targetBlocks();
+    EXPECT_GT(target, site.DoneCount());
+    EXPECT_LT(target, site.Count());
+    // The crew is helped to the target; the crystals fly to the counter and count on arrival.
+    const int64_t before = Manager::Gem();
+    game->workers->Skip(target - site.DoneCount(), false, false, false);
+    ASSERT_TRUE(RunUntil([&] { return quest->paid() > 0 && !quest->Paying(); }, 600));
+    EXPECT_FALSE(Rvs::TimeAttackQuest::QuestEnabled);
+    EXPECT_EQ(quest->paid(), quest->reward);
+    ASSERT_TRUE(RunUntil([&] { return Manager::Gem() - before >= quest->reward; }, 600));
+    Seconds(2);
+    EXPECT_EQ(Manager::Gem() - before, quest->reward) << "the quest's crystals are its reward";
+
+    // The last block ends the quest's part in the build.
+    game->workers->Skip(site.Count(), false, false, false);
+    Frames(2);
+    EXPECT_FALSE(quest->Watching());
+    EXPECT_FALSE(quest->marker->sceneObject().activeSelf());
 }
 
 }  // namespace
