@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "allocation_counter.hpp"
-#include "building/crew_showcase.hpp"
 #include "building/station.hpp"
 #include "building/supporter_manager.hpp"
 #include "building/worker_dog.hpp"
 #include "building/worker_manager.hpp"
+#include "game/crew_showcase.hpp"
 #include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
 #include "markers_hud.hpp"

@@ -1,14 +1,12 @@
 #include "building/crew_components.hpp"
 
 #include "building/bar.hpp"
-#include "building/crew_showcase.hpp"
 #include "building/crew_train.hpp"
 #include "building/effect_burst.hpp"
 #include "building/medivac_drone.hpp"
 #include "building/megaphone_man.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
-#include "building/station_source.hpp"
 #include "building/super_worker.hpp"
 #include "building/supporter_manager.hpp"
 #include "building/ufo.hpp"
@@ -122,22 +120,6 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("packageWidth", &PackageSpawner::packageWidth)
         .Field("packageHeight", &PackageSpawner::packageHeight)
         .Field("yOffset", &PackageSpawner::yOffset);
-    r.Register<BuildHelper::CrewShowcase>("CrewShowcase")
-        .Field("stations", &BuildHelper::CrewShowcase::stations)
-        .Field("workers", &BuildHelper::CrewShowcase::workers)
-        .Field("train", &BuildHelper::CrewShowcase::train)
-        .Field("stationIndex", &BuildHelper::CrewShowcase::stationIndex)
-        .Field("crewSize", &BuildHelper::CrewShowcase::crewSize)
-        .Field("tier", &BuildHelper::CrewShowcase::tier)
-        .Field("speed", &BuildHelper::CrewShowcase::speed)
-        .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
-        .Field("builtShare", &BuildHelper::CrewShowcase::builtShare)
-        .Field("superWorkerAfter", &BuildHelper::CrewShowcase::superWorkerAfter)
-        .Field("ufoAfter", &BuildHelper::CrewShowcase::ufoAfter)
-        .Field("dogs", &BuildHelper::CrewShowcase::dogs)
-        .Field("megaphones", &BuildHelper::CrewShowcase::megaphones)
-        .Field("drones", &BuildHelper::CrewShowcase::drones)
-        .Field("supporterLevel", &BuildHelper::CrewShowcase::supporterLevel);
 }
 
 }  // namespace Tollerby

@@ -206,10 +206,6 @@ Systems::Station* Game::station() const {
     return s ? s->current.get() : nullptr;
 }
 
-void Game::UseStations(Systems::IStationSource& source) {
-    stations.Reset(dynamic_cast<Systems::StationManager*>(&source));
-}
-
 void Game::PayOfflineEarnings() {
     SaveState& s = SaveState::Instance();
     int32_t seconds = 0;

@@ -40,7 +40,6 @@ class Text;
 namespace Tollerby {
 
 namespace Systems {
-class IStationSource;
 class Station;
 class StationManager;
 class Train;
@@ -131,9 +130,6 @@ public:
     Systems::Train* train() const;
     // The station the catalogue holds as current; null without a catalogue or a station.
     Systems::Station* station() const;
-    // A developer scene's director makes its own catalogue the game's (null when `source` is no
-    // StationManager).
-    void UseStations(Systems::IStationSource& source);
 
     // How many managers have written themselves in so far.
     int registeredCount() const { return registeredCount_; }

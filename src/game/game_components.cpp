@@ -3,14 +3,18 @@
 #include "audio/sound_components.hpp"
 #include "building/building_components.hpp"
 #include "building/crew_components.hpp"
+#include "building/crew_train.hpp"
+#include "building/worker_manager.hpp"
 #include "economy/economy_components.hpp"
 #include "game/async_scene_loading.hpp"
+#include "game/crew_showcase.hpp"
 #include "game/destroy_after.hpp"
 #include "game/game.hpp"
 #include "game/move_to_game_after_load.hpp"
 #include "game/template_loader.hpp"
 #include "game/world_transform_holder.hpp"
 #include "journey/journey_components.hpp"
+#include "journey/station_manager.hpp"
 #include "journey/train.hpp"
 #include "platform/anim/anim_components.hpp"
 #include "platform/audio/audio_components.hpp"
@@ -50,6 +54,22 @@ void RegisterFlowComponents(engine::ComponentRegistry& r) {
         .Field("WorkshopCamPivot", &WorldTransformHolder::WorkshopCamPivot)
         .Field("LabCamPivot", &WorldTransformHolder::LabCamPivot);
     r.Register<DestroyAfter>("DestroyAfter").Field("lifeTime", &DestroyAfter::lifeTime);
+    r.Register<BuildHelper::CrewShowcase>("CrewShowcase")
+        .Field("stations", &BuildHelper::CrewShowcase::stations)
+        .Field("workers", &BuildHelper::CrewShowcase::workers)
+        .Field("train", &BuildHelper::CrewShowcase::train)
+        .Field("stationIndex", &BuildHelper::CrewShowcase::stationIndex)
+        .Field("crewSize", &BuildHelper::CrewShowcase::crewSize)
+        .Field("tier", &BuildHelper::CrewShowcase::tier)
+        .Field("speed", &BuildHelper::CrewShowcase::speed)
+        .Field("packageLevel", &BuildHelper::CrewShowcase::packageLevel)
+        .Field("builtShare", &BuildHelper::CrewShowcase::builtShare)
+        .Field("superWorkerAfter", &BuildHelper::CrewShowcase::superWorkerAfter)
+        .Field("ufoAfter", &BuildHelper::CrewShowcase::ufoAfter)
+        .Field("dogs", &BuildHelper::CrewShowcase::dogs)
+        .Field("megaphones", &BuildHelper::CrewShowcase::megaphones)
+        .Field("drones", &BuildHelper::CrewShowcase::drones)
+        .Field("supporterLevel", &BuildHelper::CrewShowcase::supporterLevel);
 }
 }  // namespace
 

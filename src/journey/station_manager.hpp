@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "building/station_source.hpp"
 #include "game/game_state.hpp"
+#include "platform/core/component.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/sequence.hpp"
 
@@ -27,7 +27,7 @@ namespace Tollerby::Systems {
 
 class Station;
 
-class StationManager : public IStationSource {
+class StationManager : public engine::Component {
 public:
     static constexpr const char* kTemplateFolder = "Prefab/stations/";
 
@@ -60,15 +60,16 @@ public:
     // Any index mapped into 0 ... StationLength - 1 by clamping (0 when there are no stations).
     int ClampIndex(int level) const;
 
-    Station* CurrentStation() const override;
+    // The station being built; null before one is current.
+    Station* CurrentStation() const;
     // Loads station `level` now; it is registered (LoadEnd) on return.
-    void Spawn(int level) override;
+    void Spawn(int level);
     // Starts loading station `level` in the background; LoadEnd turns true once it registered.
     void SpawnAsync(int level);
     // The loaded station exists and has registered its blocks.
     bool LoadEnd() const;
     // The loaded station replaces the current one.
-    void SpawnAsyncEnd() override;
+    void SpawnAsyncEnd();
     // Developer tool: shows station `level` complete, as the current station, framed.
     void SpawnDebug(int level);
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "building/block_income.hpp"
-#include "building/crew_showcase.hpp"
 #include "building/station.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
+#include "game/crew_showcase.hpp"
 #include "game/game_components.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/content/scene_loader.hpp"

@@ -6,6 +6,8 @@
 // can call the super worker and the UFO in a while after the start, as their offers would.
 //
 // It works on a record of its own in memory, so showing a crew never touches the saved game.
+// It stands beside the controller it replaces: it hands the game its station catalogue, crew and
+// HUD state, which live above the building code.
 
 #include <cstdint>
 
@@ -15,7 +17,7 @@
 
 namespace Tollerby::Systems {
 class ICrewTrain;
-class IStationSource;
+class StationManager;
 class WorkerManager;
 }  // namespace Tollerby::Systems
 
@@ -24,7 +26,7 @@ namespace Tollerby::BuildHelper {
 class CrewShowcase : public engine::Component, public Systems::IBuildCycle {
 public:
     // ---- authored ----------------------------------------------------------------------------
-    engine::Ref<Systems::IStationSource> stations;
+    engine::Ref<Systems::StationManager> stations;
     engine::Ref<Systems::WorkerManager> workers;
     engine::Ref<Systems::ICrewTrain> train;
     int32_t stationIndex = 0;

@@ -1,4 +1,4 @@
-#include "building/crew_showcase.hpp"
+#include "game/crew_showcase.hpp"
 
 #include <gtest/gtest.h>
 

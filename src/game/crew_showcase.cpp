@@ -1,4 +1,4 @@
-#include "building/crew_showcase.hpp"
+#include "game/crew_showcase.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "building/crew_train.hpp"
 #include "building/package_spawner.hpp"
 #include "building/station.hpp"
-#include "building/station_source.hpp"
 #include "building/supporter_manager.hpp"
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
+#include "journey/station_manager.hpp"
 #include "platform/core/log.hpp"
 #include "rewards/time_attack_quest.hpp"
 #include "ui/ui_manager.hpp"
@@ -19,7 +19,7 @@
 namespace Tollerby::BuildHelper {
 
 void CrewShowcase::Start() {
-    Systems::IStationSource* s = stations.get();
+    Systems::StationManager* s = stations.get();
     Systems::WorkerManager* w = workers.get();
     Systems::ICrewTrain* t = train.get();
     Systems::PackageSpawner* deposit = w ? w->packages.get() : nullptr;
@@ -44,7 +44,7 @@ void CrewShowcase::Start() {
     // run and save), and the HUD sees a loaded game.
     Game::Instance->StopAllSequences();
     Game::IsFullyLoading = true;
-    Game::Instance->UseStations(*s);
+    Game::Instance->stations = stations;
     Game::Instance->workers = workers;
     s->Spawn(stationIndex);
     s->SpawnAsyncEnd();
