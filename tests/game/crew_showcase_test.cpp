@@ -10,32 +10,23 @@
 #include "building/worker_manager.hpp"
 #include "economy/save_state.hpp"
 #include "economy/upgrade_manager.hpp"
-#include "game/game_components.hpp"
 #include "journey/station_manager.hpp"
-#include "platform/content/component_registry.hpp"
-#include "platform/content/scene_loader.hpp"
-#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "support/game_scene_world.hpp"
 
 namespace Tollerby::BuildHelper {
 namespace {
 
 TEST(CrewShowcaseTest, TheShowcaseSceneSetsACrewToWorkWithoutTouchingTheSave) {
-    engine::log::SetConsoleOutput(false);
     auto prefs = std::make_shared<engine::MemoryPreferenceStore>();
     {
         engine::log::Capture log;
-        engine::World world;
-        RegisterGameComponents(world.services().components());
-        world.services().SetPreferences(prefs);
-        ASSERT_NE(world.scenes().LoadScene("CrewShowcase", /*additive=*/false), nullptr);
-        for (int i = 0; i < 300; ++i) world.Frame(1.0 / 60);
+        testing_support::GameSceneWorld scene(prefs);
+        ASSERT_TRUE(scene.Load("CrewShowcase"));
+        scene.Frames(300);
         EXPECT_EQ(log.CountErrors(), 0u);
-        engine::SceneObject* director = world.Find("Director");
-        ASSERT_NE(director, nullptr);
-        CrewShowcase* showcase = director->GetComponent<CrewShowcase>();
+        CrewShowcase* showcase = scene.Find<CrewShowcase>("Director");
         ASSERT_NE(showcase, nullptr);
         Systems::WorkerManager* workers = showcase->workers.get();
         ASSERT_NE(workers, nullptr);

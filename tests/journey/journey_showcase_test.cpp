@@ -7,7 +7,6 @@
 
 #include "economy/save_state.hpp"
 #include "game/game.hpp"
-#include "game/game_components.hpp"
 #include "journey/biome_manager.hpp"
 #include "journey/cam_pivot.hpp"
 #include "journey/chunk_recycler.hpp"
@@ -16,12 +15,9 @@
 #include "journey/train.hpp"
 #include "journey/train_manager.hpp"
 #include "platform/anim/clip_player.hpp"
-#include "platform/content/component_registry.hpp"
-#include "platform/content/scene_loader.hpp"
-#include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/world.hpp"
 #include "platform/storage/preference_store.hpp"
+#include "support/game_scene_world.hpp"
 
 namespace Tollerby::BuildHelper {
 namespace {
@@ -29,16 +25,14 @@ namespace {
 // The showcase scene drives the journey end to end: every biome in turn, a stop in the station
 // form, the other train, and off again at full speed. Built from the real content.
 TEST(JourneyShowcaseTest, TheTrainRidesThroughEveryBiomeStopsChangesTrainAndLeaves) {
-    engine::log::SetConsoleOutput(false);
     auto prefs = std::make_shared<engine::MemoryPreferenceStore>();
     {
         engine::log::Capture log;
-        engine::World world;
-        RegisterGameComponents(world.services().components());
-        world.services().SetPreferences(prefs);
-        ASSERT_NE(world.scenes().LoadScene("JourneyShowcase", /*additive=*/false), nullptr);
-        world.Frame(1.0 / 60);
-        JourneyShowcase* showcase = world.Find("Director")->GetComponent<JourneyShowcase>();
+        testing_support::GameSceneWorld scene(prefs);
+        engine::World& world = scene.world;
+        ASSERT_TRUE(scene.Load("JourneyShowcase"));
+        scene.Frames(1);
+        JourneyShowcase* showcase = scene.Find<JourneyShowcase>("Director");
         ASSERT_NE(showcase, nullptr);
         std::set<int32_t> biomesSeen;
         std::set<std::string> trainsSeen;
