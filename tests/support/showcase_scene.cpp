@@ -3,10 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/content/component_registry.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/template.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/camera.hpp"
+#include "platform/gfx/gfx_components.hpp"
 #include "platform/gfx/mesh_renderer.hpp"
 #include "platform/gfx/particle_system.hpp"
 
@@ -35,6 +39,19 @@ protected:
         }
     }
 };
+
+// The particle and trail effects are authored in content/Prefab/showcase. They are made with a
+// registry of the drawing components of their own, since a world that draws the showcase may
+// register nothing else. Null (the loader says why) when the template cannot be read.
+SceneObject* AddEffect(World& world, const ComponentRegistry& effects, const char* name,
+                       SceneObject* parent = nullptr) {
+    const Template* tmpl = world.resources().LoadTemplate(std::string("Prefab/showcase/") + name);
+    if (!tmpl) return nullptr;
+    InstantiateOptions options;
+    options.parent = parent;
+    options.registry = &effects;
+    return Instantiate(world, *tmpl, options);
+}
 
 SceneObject& AddRenderer(World& world, const std::string& name, const char* mesh, const char* material,
                          bool isStatic, SceneObject* parent = nullptr) {
@@ -113,6 +130,8 @@ SceneObject& AddShowcaseBlock(World& world, const char* mesh, const char* materi
 ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
     ShowcaseScene scene;
     Random random(opt.seed);
+    ComponentRegistry effects;
+    RegisterGfxComponents(effects);
 
     // Station modules in rows of three until the block budget is spent.
     StationBuilder station{world, scene, opt.stationBlocks};
@@ -176,19 +195,10 @@ ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
         mover.speed = 0.15f + 0.05f * static_cast<float>(t);
         scene.movers.push_back(&train);
         if (opt.particles) {
-            SceneObject& smoke = world.CreateObject("Smoke", &train);
-            smoke.transform().SetLocalPosition({1.05f, 2.0f, 0.0f});
-            auto& ps = smoke.AddComponent<ParticleSystem>();
-            ps.emissionRate = 14.0f;
-            ps.lifetime = {1.6f, 2.4f};
-            ps.speed = {0.8f, 1.3f};
-            ps.spread = 18.0f;
-            ps.startSize = 0.35f;
-            ps.endSize = 1.1f;
-            ps.startColor = {1.0f, 1.0f, 1.0f, 0.85f};
-            ps.endColor = {0.9f, 0.92f, 1.0f, 0.0f};
-            ps.drag = 0.6f;
-            ps.seed = static_cast<uint32_t>(17 + t);
+            SceneObject* smoke = AddEffect(world, effects, "Smoke", &train);
+            // Each train's smoke puffs its own way.
+            if (auto* ps = smoke ? smoke->GetComponent<ParticleSystem>() : nullptr)
+                ps->seed += static_cast<uint32_t>(t);
         }
     }
 
@@ -201,52 +211,14 @@ ShowcaseScene BuildShowcaseScene(World& world, const ShowcaseOptions& opt) {
         mover.speed = random.Range(0.4f, 0.9f) * (random.Value() < 0.5f ? -1.0f : 1.0f);
         mover.phase = random.Range(0.0f, 6.28f);
         scene.movers.push_back(&w);
-        if (opt.particles && i == 0) {
-            auto& trail = w.AddComponent<TrailRenderer>();
-            trail.startColor = {1.0f, 0.95f, 0.6f, 0.9f};
-            trail.endColor = {1.0f, 0.8f, 0.4f, 0.0f};
-            trail.startWidth = 0.22f;
-            trail.time = 0.6f;
-        }
+        if (opt.particles && i == 0) AddEffect(world, effects, "WorkerTrail", &w);
     }
 
     if (opt.particles) {
-        SceneObject& confetti = world.CreateObject("Confetti");
-        confetti.transform().SetPosition(scene.center + glm::vec3(0.0f, 7.0f, 2.0f));
-        auto& ps = confetti.AddComponent<ParticleSystem>();
-        ps.emissionRate = 60.0f;
-        ps.maxParticles = 400;
-        ps.lifetime = {2.5f, 3.5f};
-        ps.speed = {3.0f, 6.0f};
-        ps.spread = 50.0f;
-        ps.gravity = 3.0f;
-        ps.drag = 0.9f;
-        ps.startSize = 0.22f;
-        ps.endSize = 0.18f;
-        ps.startColor = glm::vec4(1.0f);
-        ps.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
-        ps.spinSpeed = 6.0f;
-        ps.particleStyle = 1;
-        ps.randomTint = true;
-        ps.palette = {{1.0f, 0.35f, 0.35f, 1.0f},
-                      {1.0f, 0.85f, 0.2f, 1.0f},
-                      {0.3f, 0.75f, 1.0f, 1.0f},
-                      {0.5f, 0.9f, 0.4f, 1.0f},
-                      {1.0f, 0.5f, 0.9f, 1.0f}};
-        ps.seed = 5;
-
-        SceneObject& dust = world.CreateObject("BuildPuff");
-        dust.transform().SetPosition(scene.center + glm::vec3(3.0f, 0.6f, 4.0f));
-        auto& puff = dust.AddComponent<ParticleSystem>();
-        puff.emissionRate = 8.0f;
-        puff.lifetime = {0.8f, 1.2f};
-        puff.speed = {0.5f, 1.2f};
-        puff.spread = 70.0f;
-        puff.startSize = 0.3f;
-        puff.endSize = 0.7f;
-        puff.startColor = {1.0f, 0.96f, 0.85f, 0.8f};
-        puff.endColor = {1.0f, 0.96f, 0.85f, 0.0f};
-        puff.seed = 3;
+        if (SceneObject* confetti = AddEffect(world, effects, "Confetti"))
+            confetti->transform().SetPosition(scene.center + glm::vec3(0.0f, 7.0f, 2.0f));
+        if (SceneObject* puff = AddEffect(world, effects, "BuildPuff"))
+            puff->transform().SetPosition(scene.center + glm::vec3(3.0f, 0.6f, 4.0f));
     }
 
     SceneObject& sun = world.CreateObject("Sun");
