@@ -38,7 +38,7 @@ void Ad::Awake() {
     }
     state.ad = this;
     engine::KeepAcrossSceneLoads(sceneObject());
-    engine::SetTargetFrameRate(kTargetFrameRate);
+    engine::SetTargetFrameRate(world(), kTargetFrameRate);
     services_ = world().services().serviceSet();
     frameHook_ = services_->AttachTo(world());
     attributionClient = services_->attribution;

@@ -37,7 +37,7 @@ void Log(const std::string& name) {
 TEST_F(AdFixture, StartsTheServicesInTheirFixedOrder) {
     Ad& hub = CreateHub();
     EXPECT_EQ(Ad::Instance, &hub);
-    EXPECT_EQ(engine::TargetFrameRate(), 60);
+    EXPECT_EQ(engine::TargetFrameRate(world), 60);
     BringUp();
     const std::vector<std::string> expected = {
         "design.Initialize",         // created

@@ -28,7 +28,7 @@ void FrameDriver::RunWindowed(IFrameHost& host, const std::function<bool()>& sto
         host.Present(world_);
         if (stop && stop()) break;
         const double spent = host.Now() - now;
-        const double wait = std::max(host.MinFrameSeconds(), TargetFrameSeconds()) - spent;
+        const double wait = std::max(host.MinFrameSeconds(), TargetFrameSeconds(world_)) - spent;
         if (wait > 0.0) host.SleepSeconds(wait);
     }
 }

@@ -4,6 +4,8 @@
 
 namespace engine {
 namespace {
+// The process's on purpose: a signal is sent to the process, and its handler may touch only a
+// flag like this one.
 volatile std::sig_atomic_t quitSignalled = 0;
 void OnQuitSignal(int) {
     quitSignalled = 1;

@@ -95,8 +95,15 @@ public:
 
     const std::string& contentDir() const { return contentDir_; }
 
+    // The frame rate the game asks for (platform/core/frame_rate.hpp); 0: no request.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int framesPerSecond) {
+        targetFrameRate_ = framesPerSecond > 0 ? framesPerSecond : 0;
+    }
+
 private:
     std::string contentDir_;
+    int targetFrameRate_ = 0;
     std::shared_ptr<IPreferenceStore> preferences_;
     std::shared_ptr<notify::INotificationService> notifications_;
     std::shared_ptr<services::ServiceSet> serviceSet_;

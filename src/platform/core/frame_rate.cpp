@@ -1,23 +1,20 @@
 #include "platform/core/frame_rate.hpp"
 
-#include <atomic>
+#include "platform/core/engine_services.hpp"
+#include "platform/core/world.hpp"
 
 namespace engine {
 
-namespace {
-std::atomic<int> gTargetFrameRate{0};
+int TargetFrameRate(const World& world) {
+    return world.services().targetFrameRate();
 }
 
-int TargetFrameRate() {
-    return gTargetFrameRate.load(std::memory_order_relaxed);
+void SetTargetFrameRate(World& world, int framesPerSecond) {
+    world.services().SetTargetFrameRate(framesPerSecond);
 }
 
-void SetTargetFrameRate(int framesPerSecond) {
-    gTargetFrameRate.store(framesPerSecond > 0 ? framesPerSecond : 0, std::memory_order_relaxed);
-}
-
-double TargetFrameSeconds() {
-    const int fps = TargetFrameRate();
+double TargetFrameSeconds(const World& world) {
+    const int fps = TargetFrameRate(world);
     return fps > 0 ? 1.0 / fps : 0.0;
 }
 
