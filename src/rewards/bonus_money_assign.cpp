@@ -32,6 +32,9 @@ void BonusMoneyAssign::OnDestroy() {
 }
 
 void BonusMoneyAssign::OnDisable() {
+    // A component switched off keeps its sequences running; the stream must not fly on and pay
+    // its coins a second time after the rest was paid here.
+    StopSequence(stream_);
     if (left_ > 0) Manager::MoneyIncome(std::exchange(left_, 0));
 }
 

@@ -63,5 +63,15 @@ TEST_F(BonusMoneyAssignTest, AStreamCutShortOrTakenAgainLosesNothing) {
     EXPECT_EQ(bonus->totalPaid, 2 * amount);
 }
 
+TEST_F(BonusMoneyAssignTest, SwitchedOffMidStreamItPaysTheRestOnceAndSendsNoMoreCoins) {
+    const int64_t amount = bonus->Amount();
+    offer->Reward();
+    Frames(3);
+    bonus->SetEnabled(false);  // the object stays active, so only the component hears of it
+    EXPECT_EQ(Manager::Money(), start + amount);
+    Frames(20);
+    EXPECT_EQ(Manager::Money(), start + amount) << "the rest is not paid a second time";
+}
+
 }  // namespace
 }  // namespace Tollerby::Rvs
