@@ -28,7 +28,9 @@ void BoostAssign::OnDestroy() {
 }
 
 void BoostAssign::OnDisable() {
-    // Its run stops with the object; the ticket must not outlive it.
+    // The ticket must not outlive the component. A component switched off keeps its sequences
+    // running, so the run is stopped here too, or it would go on showing itself on the offer.
+    StopSequence(run_);
     if (boosted) EndRun();
 }
 

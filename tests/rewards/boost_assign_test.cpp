@@ -95,5 +95,17 @@ TEST_F(BoostAssignTest, ABoostStartedAgainOrCutShortLeavesNoTicketBehind) {
     EXPECT_TRUE(income.reward->activatable);
 }
 
+TEST_F(BoostAssignTest, ABoostSwitchedOffMidRunEndsAndItsOfferShowsNoRun) {
+    auto& speed = Bound<SpeedBoostAssign>("Speed", 4.0f);
+    speed.AssignBoostRewardForSec(4.0f);
+    Seconds(1.0);
+    speed.SetEnabled(false);  // the object stays active, so only the component hears of it
+    EXPECT_EQ(Manager::SpeedBoost.Count(), 1);
+    Seconds(1.0);
+    EXPECT_FALSE(speed.reward->runIndicator->activeSelf()) << "no run is shown for a boost that ended";
+    EXPECT_FLOAT_EQ(speed.reward->runProgress(), 1.0f);
+    EXPECT_TRUE(speed.reward->activatable);
+}
+
 }  // namespace
 }  // namespace Tollerby::Rvs
