@@ -101,6 +101,16 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
                 << pieces[i] << " and " << pieces[j];
     // Readable at arm's length: the counters are at least 40 pixels tall on any of these screens.
     EXPECT_GE(ScreenRect(world, "Hud/Safe/TopBar/Money").height, 40.0f);
+    // A running quest's tag hangs below the level-up pill under the progress bar, so neither
+    // covers the other wherever the quest's target sits along the bar.
+    world.Find("Hud/Safe/BuildProgress/Quest/Marker")->SetActive(true);
+    world.Frame(1.0 / 60);
+    ASSERT_TRUE(world.Find("Hud/Safe/BuildProgress/Quest/Marker/Tag")->activeInHierarchy());
+    const engine::ui::Rect tag = ScreenRect(world, "Hud/Safe/BuildProgress/Quest/Marker/Tag");
+    const engine::ui::Rect levelUp = ScreenRect(world, "Hud/Safe/BuildProgress/LevelUp");
+    EXPECT_TRUE(tag.y + tag.height <= levelUp.y || levelUp.y + levelUp.height <= tag.y)
+        << "tag from y " << tag.y << " to " << tag.y + tag.height << ", level-up pill from " << levelUp.y
+        << " to " << levelUp.y + levelUp.height;
 
     engine::ui::DrawList list;
     engine::ui::BuildDrawList(world, list);
