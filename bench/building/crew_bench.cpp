@@ -74,7 +74,7 @@ struct Site {
         SaveState::SetClock(&clock);
         SaveState::Transient(std::make_shared<SaveState>());
         CrewLinks::cycle.Set(&cycle);
-        TableUpgradeLoader::LoadInto(world->resources());
+        TableUpgradeLoader::LoadInto(*world);
 
         Game& game = world->CreateObject("Game").AddComponent<Game>();
         StationManager& stations = world->CreateObject("Stations").AddComponent<StationManager>();

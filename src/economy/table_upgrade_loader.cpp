@@ -146,11 +146,11 @@ void TableUpgradeLoader::Apply(UpgradeTables& into) const {
     into.progressReward = progressReward.values;
 }
 
-bool TableUpgradeLoader::LoadInto(engine::Resources& resources, const std::string& source) {
+bool TableUpgradeLoader::LoadInto(engine::World& world, const std::string& source) {
     TableUpgradeLoader loader;
     loader.source = source;
-    const bool ok = loader.ReadTables(resources);
-    loader.Apply(UpgradeManager::Tables());
+    const bool ok = loader.ReadTables(world.resources());
+    loader.Apply(GameState::Of(world).upgradeTables);
     return ok;
 }
 

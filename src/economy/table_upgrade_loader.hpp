@@ -22,7 +22,8 @@
 
 namespace engine {
 class Resources;
-}
+class World;
+}  // namespace engine
 
 namespace Tollerby {
 
@@ -51,9 +52,9 @@ public:
     // Copies the members into `into`, replacing what it held.
     void Apply(UpgradeTables& into) const;
 
-    // Reads and applies the tables to the current world's catalogue without a scene (tools,
-    // benchmarks, start-up checks).
-    static bool LoadInto(engine::Resources& resources, const std::string& source = "Tables/UpgradeTables");
+    // Reads the tables from `world`'s content and applies them to its catalogue, without a scene
+    // (tools, benchmarks, start-up checks).
+    static bool LoadInto(engine::World& world, const std::string& source = "Tables/UpgradeTables");
 
 protected:
     void Awake() override;

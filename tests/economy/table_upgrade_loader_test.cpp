@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "economy/upgrade_manager.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -46,7 +47,7 @@ protected:
 TEST_F(TableUpgradeLoaderTest, TheGamesTablesLoadWholeAndCoverEveryStation) {
     engine::log::Capture capture;
     engine::World world;
-    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
+    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world));
     EXPECT_EQ(capture.CountErrors(), 0u);
 
     const size_t stations = static_cast<size_t>(UpgradeManager::Counts().StationLength());
@@ -88,11 +89,20 @@ TEST_F(TableUpgradeLoaderTest, GeneratedTablesMatchTheGeneratorAndPaceWell) {
 
 TEST_F(TableUpgradeLoaderTest, AuthoredOrderDecidesAndLaterEntriesReplace) {
     engine::World world(engine::World::Options{1, MakeContent()});
-    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
+    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world));
     EXPECT_EQ(UpgradeManager::Prices[UpgradeKind::UnitIncome], (std::vector<int64_t>{10, 20}));
     EXPECT_EQ(UpgradeManager::Prices[UpgradeKind::OfflineEarning], (std::vector<int64_t>{1, 2, 3}));
     EXPECT_EQ(UpgradeManager::stationReward.get(), (std::vector<int64_t>{10, 20}));
     EXPECT_EQ(UpgradeManager::GetMaxLevel(InGameUpgradeKind::WorkerCount), 2);
+}
+
+TEST_F(TableUpgradeLoaderTest, TablesGoToTheWorldNamedEvenWhenAnotherIsCurrent) {
+    engine::World loaded(engine::World::Options{1, MakeContent()});
+    engine::World other;
+    other.MakeCurrent();
+    ASSERT_TRUE(TableUpgradeLoader::LoadInto(loaded));
+    EXPECT_TRUE(UpgradeManager::stationReward.empty()) << "the current world keeps none";
+    EXPECT_EQ(GameState::Of(loaded).upgradeTables.stationReward, (std::vector<int64_t>{10, 20}));
 }
 
 TEST_F(TableUpgradeLoaderTest, TheComponentLoadsWhenCreated) {
@@ -137,7 +147,7 @@ TEST_F(TableUpgradeLoaderTest, BadTablesNameTheFileAndEntryAndAreLeftOut) {
         Write(c.file, c.text);
         engine::log::Capture capture;
         engine::World world(engine::World::Options{1, content});
-        EXPECT_FALSE(TableUpgradeLoader::LoadInto(world.resources())) << c.text;
+        EXPECT_FALSE(TableUpgradeLoader::LoadInto(world)) << c.text;
         EXPECT_TRUE((UpgradeManager::Tables().*c.leftOut).empty()) << c.text;
         bool found = false;
         for (const auto& line : capture.lines())
@@ -157,7 +167,7 @@ TEST_F(TableUpgradeLoaderTest, UnknownKindsAndMissingDictionariesAreLeftOut) {
           R"("craftTimes":"Tables/A","cleanTimes":"Tables/A","buildTimes":"Tables/A"})");
     engine::log::Capture capture;
     engine::World world(engine::World::Options{1, content});
-    EXPECT_FALSE(TableUpgradeLoader::LoadInto(world.resources()));
+    EXPECT_FALSE(TableUpgradeLoader::LoadInto(world));
     EXPECT_EQ(UpgradeManager::Prices.size(), 1u);
     EXPECT_TRUE(UpgradeManager::InGamePrices.empty());
     EXPECT_EQ(capture.Matching("outGamePrices.Turbo").size(), 1u);
@@ -168,7 +178,7 @@ TEST_F(TableUpgradeLoaderTest, UnknownKindsAndMissingDictionariesAreLeftOut) {
 TEST_F(TableUpgradeLoaderTest, AMissingTableFileLeavesTheGameWithoutTables) {
     engine::log::Capture capture;
     engine::World world(engine::World::Options{1, MakeContent()});
-    EXPECT_FALSE(TableUpgradeLoader::LoadInto(world.resources(), "Tables/Nowhere"));
+    EXPECT_FALSE(TableUpgradeLoader::LoadInto(world, "Tables/Nowhere"));
     EXPECT_TRUE(UpgradeManager::Prices.empty());
     EXPECT_TRUE(UpgradeManager::stationReward.empty());
     EXPECT_FALSE(capture.Matching("Nowhere.json").empty());

@@ -63,7 +63,7 @@ TEST_P(HudContent, LoadsAndKeepsEveryPieceInsideTheSafeArea) {
                          c.height - c.inset.y - c.inset.w);
     screen.SetSafeArea(safe);
     SaveState::Transient(std::make_shared<SaveState>());
-    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
+    ASSERT_TRUE(TableUpgradeLoader::LoadInto(world));
     world.CreateObject("Game").AddComponent<Game>();
     const engine::Template* hud = world.resources().LoadTemplate("Ui/Hud");
     ASSERT_NE(hud, nullptr);

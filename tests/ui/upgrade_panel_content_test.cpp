@@ -42,7 +42,7 @@ protected:
         SaveState::Transient(std::make_shared<SaveState>());
         world.services().InstallServices(services.set);
         RegisterGameComponents(registry);
-        ASSERT_TRUE(TableUpgradeLoader::LoadInto(world.resources()));
+        ASSERT_TRUE(TableUpgradeLoader::LoadInto(world));
     }
     void TearDown() override { SaveState::SetClock(nullptr); }
 
