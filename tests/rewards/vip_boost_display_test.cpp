@@ -1,5 +1,6 @@
-// The HUD's boost label and the timer beside it: x2 with the permanent perk alone, x4 while the
-// timed income boost runs too; the timer opens when a boost starts and closes when it ends.
+// The HUD's boost label: x2 with the permanent perk alone, x4 while the timed income boost runs
+// too, recounted by the timer beside it when the boost starts and ends (the timer itself is in
+// rv_boost_display_test.cpp).
 
 #include "rewards/vip_boost_display.hpp"
 
@@ -11,7 +12,6 @@
 #include "economy/save_state.hpp"
 #include "platform/anim/clip_player.hpp"
 #include "platform/core/scene_object.hpp"
-#include "platform/core/transform.hpp"
 #include "platform/core/wall_clock.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/text.hpp"
@@ -76,22 +76,6 @@ TEST_F(BoostLabelTest, ALabelWithNoTargetInForceShowsItsPlainLook) {
     EXPECT_EQ(label->text, "x<size=130%>0</size>");
     EXPECT_FALSE(vip->activeSelf());
     EXPECT_TRUE(norm->activeSelf());
-}
-
-TEST_F(BoostLabelTest, TheTimerOpensWhileABoostRunsAndCountsItDown) {
-    display->sceneObject().SetActive(true);
-    EXPECT_EQ(holder->transform().localScale(), glm::vec3(1.0f, 0.0f, 0.0f)) << "collapsed at first";
-    Frame();
-    EXPECT_FALSE(timer->open);
-    EXPECT_EQ(timeText->text, "0s");
-    SaveState::Instance().rvBoostEndTime = kNow + 3725;
-    Frame();
-    EXPECT_TRUE(timer->open);
-    EXPECT_EQ(timeText->text, "1h 2m 5s");
-    clock.SetUnixSeconds(kNow + 3725);
-    Frame();
-    EXPECT_FALSE(timer->open) << "exactly nothing left: over";
-    EXPECT_EQ(timeText->text, "0s");
 }
 
 }  // namespace
