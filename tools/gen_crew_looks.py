@@ -26,6 +26,8 @@ import math
 import pathlib
 import sys
 
+from generated_files import text, write_or_check
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MODELS = ROOT / "content" / "Models"
 TABLES = ROOT / "content" / "Tables"
@@ -198,30 +200,15 @@ def material_table(current):
     return "\n".join(before + crew + after) + "\n"
 
 
-def text(data):
-    return json.dumps(data, indent=1) + "\n"
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    stale = []
     outputs = {path: text(data) for path, data in files().items()}
     table = MODELS / "Materials.json"
     outputs[table] = material_table(table.read_text())
     json.loads(outputs[table])  # still one valid table
-    for path, want in outputs.items():
-        if args.check:
-            if not path.exists() or path.read_text() != want:
-                stale.append(str(path.relative_to(ROOT)))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(want)
-    if stale:
-        print("out of date (run tools/gen_crew_looks.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    return write_or_check(outputs, "tools/gen_crew_looks.py", args.check)
 
 
 if __name__ == "__main__":

@@ -16,9 +16,10 @@ Files written: content/Models/supporters/*.json
 """
 
 import argparse
-import json
 import pathlib
 import sys
+
+from generated_files import text, write_or_check
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "Models" / "supporters"
@@ -184,27 +185,12 @@ def files():
     }
 
 
-def text(data):
-    return json.dumps(data, indent=1) + "\n"
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    stale = []
-    for path, data in files().items():
-        want = text(data)
-        if args.check:
-            if not path.exists() or path.read_text() != want:
-                stale.append(str(path.relative_to(ROOT)))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(want)
-    if stale:
-        print("out of date (run tools/gen_supporter_looks.py):", *stale, sep="\n  ")
-        return 1
-    return 0
+    outputs = {path: text(data) for path, data in files().items()}
+    return write_or_check(outputs, "tools/gen_supporter_looks.py", args.check)
 
 
 if __name__ == "__main__":
