@@ -19,6 +19,7 @@
 #include "rewards/time_attack_quest.hpp"
 #include "rewards/time_attack_quest_marker.hpp"
 #include "rewards/vip_boost_display.hpp"
+#include "rewards/vip_ticket_display.hpp"
 
 namespace Tollerby {
 
@@ -108,6 +109,11 @@ void RegisterBoostDisplays(engine::ComponentRegistry& r) {
         .Field("normObj", &VIPBoostDisplay::normObj)
         .Field("vipObj", &VIPBoostDisplay::vipObj)
         .Field("types", &VIPBoostDisplay::types);
+    r.Register<VIPTicketDisplay>("VIPTicketDisplay")
+        .Field("normObj", &VIPTicketDisplay::normObj)
+        .Field("vipObj", &VIPTicketDisplay::vipObj)
+        // Authored as "vipTarget": a component's "type" key names its kind.
+        .Field("vipTarget", &VIPTicketDisplay::type);
 }
 
 }  // namespace
