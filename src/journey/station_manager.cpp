@@ -73,6 +73,7 @@ Station* StationManager::CreateNow(const engine::Template& tmpl, const std::stri
     engine::InstantiateOptions options;
     options.parent = &sceneObject();
     engine::SceneObject* object = engine::Instantiate(world(), tmpl, options);
+    ReleaseStationTemplate(name, tmpl);
     if (!object) return nullptr;  // the template loader reported the malformed root
     Station* station = object->GetComponent<Station>();
     if (!station) {
@@ -143,6 +144,15 @@ engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t req
             self->Deliver(object, request);
         });
     co_await creation;
+    ReleaseStationTemplate(name, *tmpl);
+}
+
+void StationManager::ReleaseStationTemplate(const std::string& name, const engine::Template& tmpl) {
+    // The template loader's target would point at the freed tree: a later loader scene must find
+    // no target rather than that.
+    if (GameState::Of(world()).templateLoaderTarget == &tmpl)
+        GameState::Of(world()).templateLoaderTarget = nullptr;
+    world().resources().ReleaseTemplate(name);
 }
 
 void StationManager::Deliver(engine::SceneObject* object, uint64_t request) {

@@ -84,7 +84,11 @@ private:
     // The template of a station index, loaded now; null (with a developer line) if missing or
     // not a station template.
     const engine::Template* LoadStationTemplate(int level, std::string& name);
+    // Creates the station from its template, then lets the template go (see ReleaseTemplate).
     Station* CreateNow(const engine::Template& tmpl, const std::string& name);
+    // A station's parsed template is megabytes and is needed only while its station is created:
+    // each is dropped once its station stands, so a long journey does not keep all of them.
+    void ReleaseStationTemplate(const std::string& name, const engine::Template& tmpl);
     engine::Sequence LoadInBackground(std::string name, uint64_t request);
     void Deliver(engine::SceneObject* object, uint64_t request);
     // A loaded station that never became current is replaced: it would stand in the site.

@@ -12,6 +12,7 @@
 #include "building/station_test_support.hpp"
 #include "game/game.hpp"
 #include "game/game_components.hpp"
+#include "game/game_state.hpp"
 #include "platform/content/component_registry.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
@@ -136,6 +137,32 @@ TEST_F(StationManagerTest, LoadEndTurnsTrueOnlyOnceTheStationHasRegistered) {
     manager->Spawn(0);
     EXPECT_TRUE(manager->LoadEnd()) << "a load at once has registered on return";
     EXPECT_EQ(manager->asyncResult->sceneObject().name(), "Shallow");
+}
+
+TEST_F(StationManagerTest, EachLoadReadsTheStationFileAgainOnceItsStationStands) {
+    // Stations are megabytes of parsed content each: none stays cached after its station is made,
+    // which shows as a file changed between two loads being read afresh, in both kinds of load.
+    struct Case {
+        const char* what;
+        bool background;
+    };
+    for (const Case c : {Case{"in the background", true}, Case{"at once", false}}) {
+        content.Station("Deep", Depth(-4, 1));
+        const auto load = [&] {
+            if (c.background) {
+                manager->SpawnAsync(1);
+                EXPECT_TRUE(FramesUntilLoaded()) << c.what;
+            } else {
+                manager->Spawn(1);
+            }
+            return manager->asyncResult ? manager->asyncResult->units.size() : size_t{0};
+        };
+        EXPECT_EQ(load(), 12u) << c.what;
+        EXPECT_EQ(GameState::Of(world).templateLoaderTarget, nullptr)
+            << c.what << ": the template loader must not keep pointing at the dropped tree";
+        content.Station("Deep", Depth(0, 0, 3));
+        EXPECT_EQ(load(), 3u) << c.what << ": the second load read the file again";
+    }
 }
 
 TEST_F(StationManagerTest, StationsOfDifferentDepthsShareTheirFrontRow) {

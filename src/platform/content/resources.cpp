@@ -90,6 +90,10 @@ const Json* Resources::LoadJson(const std::string& path) {
     return slot.get();
 }
 
+void Resources::ReleaseTemplate(const std::string& path) {
+    templates_.erase(path);
+}
+
 std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string& path) {
     auto request = std::make_shared<ResourceRequest>();
     request->path_ = path;
@@ -122,8 +126,9 @@ void Resources::Poll() {
                     r->asset_ = it->second.get();
                 else
                     r->asset_ = Store(r->path_, std::move(json), r->error_);
-            } else if (auto it = templates_.find(r->path_); it != templates_.end()) {
-                r->asset_ = it->second.get();
+            } else if (IsSafePath(r->path_)) {
+                // Cached when the request was made; read again if it was released since.
+                r->asset_ = LoadTemplate(r->path_);
             }
             r->progress_ = 1.0f;
             r->done_ = true;

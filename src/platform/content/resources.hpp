@@ -56,6 +56,12 @@ public:
     // Any JSON content file ("Tables/upgrades"), cached like templates.
     const Json* LoadJson(const std::string& path);
     std::shared_ptr<ResourceRequest> LoadTemplateAsync(const std::string& path);
+    // Drops a cached template, so its parsed tree no longer stays in memory; the next load reads
+    // the file again. A station's tree is several megabytes and is used once per build, so its
+    // owner lets it go once the station stands. Every pointer to the template from LoadTemplate
+    // or a finished request dies with it: only the caller that knows nobody else holds one may
+    // call this. A request still on its way is safe: it reads the file again when it completes.
+    void ReleaseTemplate(const std::string& path);
 
     // Frames a background load takes at least; loads finish exactly then when deterministic.
     int minFrames = 2;

@@ -1,0 +1,87 @@
+#include "platform/content/resources.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/log.hpp"
+#include "platform/core/world.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    ResourcesTest() : root(MakeRoot()), world(Options(root)) { engine::log::SetConsoleOutput(false); }
+    ~ResourcesTest() override {
+        engine::log::SetConsoleOutput(true);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    static fs::path MakeRoot() {
+        static int counter = 0;
+        fs::path r = fs::temp_directory_path() /
+                     ("ramblewick-resources-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(r / "Prefab");
+        return r;
+    }
+    static engine::World::Options Options(const fs::path& r) {
+        engine::World::Options o;
+        o.contentDir = r.string();
+        return o;
+    }
+    void WriteNamed(const std::string& name) const {
+        std::ofstream(root / "Prefab/Thing.json") << R"({"name": ")" + name + R"("})";
+    }
+    static std::string NameOf(const engine::Template* t) {
+        return t ? t->json().value("name", std::string()) : std::string("(none)");
+    }
+    const engine::Template* Await(const std::shared_ptr<engine::ResourceRequest>& request) {
+        for (int i = 0; i < 10 && !request->isDone(); ++i) world.Frame(1.0 / 60);
+        return request->isDone() ? request->asset() : nullptr;
+    }
+
+    fs::path root;
+    engine::World world;
+    engine::log::Capture capture;
+};
+
+TEST_F(ResourcesTest, ATemplateStaysCachedUntilReleasedAndIsReadAgainAfter) {
+    WriteNamed("First");
+    engine::Resources& resources = world.resources();
+    const engine::Template* first = resources.LoadTemplate("Prefab/Thing");
+    EXPECT_EQ(NameOf(first), "First");
+    WriteNamed("Second");
+    EXPECT_EQ(resources.LoadTemplate("Prefab/Thing"), first) << "cached: the file is not read again";
+    EXPECT_EQ(NameOf(Await(resources.LoadTemplateAsync("Prefab/Thing"))), "First");
+
+    resources.ReleaseTemplate("Prefab/Thing");
+    EXPECT_EQ(NameOf(resources.LoadTemplate("Prefab/Thing")), "Second");
+    resources.ReleaseTemplate("Prefab/Missing");  // nothing cached by that path: nothing happens
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(ResourcesTest, ARequestMadeWhileCachedStillLoadsWhenTheTemplateIsReleasedBeforeItCompletes) {
+    WriteNamed("First");
+    engine::Resources& resources = world.resources();
+    ASSERT_NE(resources.LoadTemplate("Prefab/Thing"), nullptr);
+    auto request = resources.LoadTemplateAsync("Prefab/Thing");
+    WriteNamed("Second");
+    resources.ReleaseTemplate("Prefab/Thing");
+    EXPECT_EQ(NameOf(Await(request)), "Second")
+        << "the request reads the file again rather than finding nothing";
+
+    auto missing = resources.LoadTemplateAsync("Prefab/Thing");
+    resources.ReleaseTemplate("Prefab/Thing");
+    fs::remove(root / "Prefab/Thing.json");
+    EXPECT_EQ(Await(missing), nullptr);
+    ASSERT_EQ(capture.lines().size(), 1u) << "a file gone meanwhile is named once";
+    EXPECT_NE(capture.lines()[0].text.find("Thing.json"), std::string::npos) << capture.lines()[0].text;
+}
+
+}  // namespace
