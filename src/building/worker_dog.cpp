@@ -42,7 +42,9 @@ void WorkerDog::Awake() {
 }
 
 void WorkerDog::OnDisable() {
-    // Hiding stops the dog's sequences: it must not stay counted as busy, nor wait at the deposit.
+    // Hiding stops the dog's sequences, switching the component off does not: stop its job
+    // either way, so it neither stays counted as busy nor waits at the deposit.
+    StopSequence(jobSequence);
     Working = false;
     walking_ = false;
     if (WorkerManager* m = manager.get()) m->LeavePackageQueue(*this);

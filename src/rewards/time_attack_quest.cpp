@@ -141,7 +141,7 @@ engine::Sequence TimeAttackQuest::Watch() {
 }
 
 void TimeAttackQuest::MarkerSuccess() {
-    StartPaying();
+    StartPaying(reward);
     Events::TimeAttackQuestDone(true);
     QuestEnabled = false;
 }
@@ -150,19 +150,20 @@ void TimeAttackQuest::MarkerFail() {
     if (TimeAttackQuestMarker* m = marker.get()) m->sceneObject().SetActive(false);
     Events::TimeAttackQuestDone(false);
     QuestEnabled = false;
+    lostReward_ = reward;
     // Pressing it asks the reward-offer gate, which grants it at once.
     if (Ui::ScalingRewardButton* offer = failReward.get()) offer->Show();
 }
 
 void TimeAttackQuest::FailReward() {
     if (Ui::ScalingRewardButton* offer = failReward.get()) offer->Hide();
-    StartPaying();
+    StartPaying(lostReward_);
 }
 
-void TimeAttackQuest::StartPaying() {
+void TimeAttackQuest::StartPaying(int64_t amount) {
     // Each payment carries its own amount; two (a quest won, and a fail offer of the station
     // before taken late) run side by side and both arrive in full.
-    paySequence_ = StartSequence(Pay(reward));
+    paySequence_ = StartSequence(Pay(amount));
 }
 
 engine::Sequence TimeAttackQuest::Pay(int64_t amount) {

@@ -68,7 +68,8 @@ public:
     void MarkerSuccess();
     // The time ran out: the fail offer shows.
     void MarkerFail();
-    // The fail offer was taken: it hides and the full reward is paid.
+    // The fail offer was taken: it hides and the lost quest's full reward is paid (the next
+    // station's build may have started and set its own reward meanwhile).
     void FailReward();
     // The fail offer ran out.
     void FailTimeout() {}
@@ -96,11 +97,13 @@ protected:
 private:
     engine::Sequence Watch();
     engine::Sequence Pay(int64_t amount);
-    void StartPaying();
+    void StartPaying(int64_t amount);
 
     SingleSequenceRunner appearRunner_;
     engine::SequenceHandle paySequence_;
     int64_t paid_ = 0;
+    // The reward of the quest last lost: what its fail offer pays.
+    int64_t lostReward_ = 0;
 };
 
 }  // namespace Tollerby::Rvs

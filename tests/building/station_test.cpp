@@ -466,14 +466,18 @@ TEST_F(StationTest, BackgroundAndImmediateModesAgree) {
 }
 
 TEST_F(StationTest, DestroyingAStationWhileItRegistersIsSafe) {
-    // At each frame of the background creation, including while the worker thread runs.
+    // At each frame of the background creation, including while the worker thread runs: the
+    // station is gone after the frame and leaves nothing ticking behind.
+    const size_t ticking = world.tickingCount();
     for (int framesBeforeDestroy = 0; framesBeforeDestroy < 12; ++framesBeforeDestroy) {
         Station& s = Create(Row(400), /*immediate=*/false);
+        engine::Ref<Station> station(&s);
         for (int i = 0; i < framesBeforeDestroy; ++i) world.Frame(1.0 / 60);
         world.Destroy(&s.sceneObject());
         world.Frame(1.0 / 60);
+        EXPECT_FALSE(station) << "destroyed after " << framesBeforeDestroy << " frames";
+        EXPECT_EQ(world.tickingCount(), ticking) << "destroyed after " << framesBeforeDestroy << " frames";
     }
-    SUCCEED();
 }
 
 TEST_F(StationTest, BlocksWithANonFinitePositionAreLeftOutWithOneLine) {

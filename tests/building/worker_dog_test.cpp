@@ -96,6 +96,21 @@ TEST_F(WorkerDogTest, ACapacityTwoDogLoadsAtHoldingZeroAndOneThenLoadsAThirdAndU
     EXPECT_EQ(deposit->Count, 47) << "one package per block";
 }
 
+TEST_F(WorkerDogTest, SwitchingTheDogOffMidFetchStopsItsJob) {
+    Station& s = MakeStation(Box(4, 1, 4));
+    WorkerDog& dog = Dog();
+    dog.transform().SetPosition({3, 0, 3});
+    dog.StartBuild(Next(s));
+    Frames(2);
+    ASSERT_TRUE(dog.Working);
+    const glm::vec3 where = dog.transform().position();
+    dog.SetEnabled(false);
+    EXPECT_FALSE(dog.Working);
+    Frames(300);
+    EXPECT_EQ(dog.transform().position(), where) << "the fetch walk stopped with the component";
+    EXPECT_EQ(dog.Holding(), 0);
+}
+
 TEST_F(WorkerDogTest, TheStationsLastBlockGoesToADogThatLoadsItAndUnloadsAtOnce) {
     Station& s = MakeStation(Box(3, 1, 1));
     workers->Skip(2, false, false, false);

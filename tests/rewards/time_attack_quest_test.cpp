@@ -186,6 +186,25 @@ TEST_F(TimeAttackQuestTest, ALostQuestShowsTheFailOfferUnderTheMarkerWhichPaysTh
     EXPECT_EQ(Manager::Gem() - before, quest->reward) << "paid once";
 }
 
+TEST_F(TimeAttackQuestTest, AFailOfferTakenAfterTheNextBuildStartedPaysTheLostQuestsReward) {
+    MakeStation(Box(17, 20, 1));
+    quest->BuildStarted();
+    Frames(1);
+    workers->Skip(20, false, false, false);
+    Seconds(91);
+    ASSERT_TRUE(MarkerShown());
+    const int64_t lost = quest->reward;
+    quest->MarkerFail();
+    ASSERT_TRUE(failOffer->IsShown());
+    // The next station's build starts while the offer still shows, with a larger reward.
+    quest->BuildStarted();
+    quest->reward = lost + 7;
+    const int64_t before = Manager::Gem();
+    failOffer->button->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return quest->paid() > 0 && !quest->Paying(); }, 600));
+    EXPECT_EQ(Manager::Gem() - before, lost);
+}
+
 TEST_F(TimeAttackQuestTest, AFailOfferLeftAloneRunsOutAndPaysNothing) {
     MakeStation(Box(17, 20, 1));
     quest->BuildStarted();
