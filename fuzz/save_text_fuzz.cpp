@@ -11,7 +11,7 @@ engine::World& GameWorld() {
     static engine::World* world = [] {
         fuzz::Scratch();  // quiet log
         auto* w = new engine::World(engine::World::Options{1, ""});
-        Tollerby::TableUpgradeLoader::LoadInto(w->resources());
+        Tollerby::TableUpgradeLoader::LoadInto(*w);
         return w;
     }();
     return *world;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::WriteFile("Tables/T" + std::to_string(i) + ".json",
                         i < parts.size() ? parts[i] : std::string());
     engine::World world{engine::World::Options{1, fuzz::Scratch().string()}};
-    Tollerby::TableUpgradeLoader::LoadInto(world.resources());
+    Tollerby::TableUpgradeLoader::LoadInto(world);
     // Every lookup the game makes stays in range whatever the tables held, at any level.
     using Tollerby::UpgradeManager;
     for (int32_t level :
