@@ -103,9 +103,7 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
         return PressAfterReading(w, fix->current.get()->sceneObject());
     // A tutorial's guide is read, then closed with its button.
-    std::vector<Ui::TutorialPopup*> guides;
-    hud->sceneObject().GetComponentsInChildren(guides);
-    for (const Ui::TutorialPopup* guide : guides) {
+    for (const Ui::TutorialPopup* guide : guides_.Active(hud->sceneObject())) {
         const engine::ui::Button* close = guide->closeButton.get();
         if (guide->closeable && close && close->sceneObject().activeInHierarchy())
             return PressAfterReading(w, close->sceneObject());
@@ -126,10 +124,8 @@ bool Autoplay::BuyCheapestUpgrade(engine::World& w) {
     const Ui::InGameUpgradeUi* panel = hud ? hud->inGameUpgrades.get() : nullptr;
     if (!panel) return false;
     // The buttons of the page on show that can be pressed now: the cheapest is bought.
-    std::vector<Ui::UpgradeButton*> buttons;
-    panel->sceneObject().GetComponentsInChildren(buttons);
     const Ui::UpgradeButton* cheapest = nullptr;
-    for (const Ui::UpgradeButton* b : buttons) {
+    for (const Ui::UpgradeButton* b : upgradeButtons_.Active(panel->sceneObject())) {
         const engine::ui::Button* press = b->button.get();
         if (!press || !press->sceneObject().activeInHierarchy() || !press->IsInteractable()) continue;
         if (!cheapest || b->Price() < cheapest->Price()) cheapest = b;
@@ -148,9 +144,7 @@ bool Autoplay::PressShownOffer(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    std::vector<Rvs::Ui::ScalingRewardButton*> offers;
-    hud->sceneObject().GetComponentsInChildren(offers);
-    for (const Rvs::Ui::ScalingRewardButton* offer : offers) {
+    for (const Rvs::Ui::ScalingRewardButton* offer : offers_.Active(hud->sceneObject())) {
         const engine::ui::Button* press = offer->button.get();
         // One under a popup (a tutorial's guide) is not seen until the popup has gone.
         if (offer->IsShown() && press && Uncovered(w, press->sceneObject()))

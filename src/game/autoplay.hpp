@@ -19,11 +19,17 @@
 #include <string>
 
 #include "platform/core/component.hpp"
+#include "platform/core/components_under.hpp"
 
 namespace Tollerby {
 
 namespace Ui {
 class Popup;
+class TutorialPopup;
+class UpgradeButton;
+}  // namespace Ui
+namespace Rvs::Ui {
+class ScalingRewardButton;
 }
 
 class Autoplay : public engine::Component {
@@ -73,6 +79,11 @@ private:
     double nextPurchase_ = 0.0;
     int32_t lastLevel_ = -1;
     double stationStart_ = 0.0;
+    // The HUD's guides, offers and upgrade buttons, looked for every frame: walked again only
+    // when the HUD's tree changed.
+    engine::ComponentsUnder<Ui::TutorialPopup> guides_;
+    engine::ComponentsUnder<Rvs::Ui::ScalingRewardButton> offers_;
+    engine::ComponentsUnder<Ui::UpgradeButton> upgradeButtons_;
 };
 
 }  // namespace Tollerby

@@ -40,6 +40,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     auto self = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    world_.MarkSubtreeChanged(parent_);
 }
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
@@ -79,6 +80,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     c.owner_ = this;
     components_.push_back(std::move(component));
     world_.BumpLayoutVersion();
+    world_.MarkSubtreeChanged(this);
     if (activeInHierarchy_ && !destroyPending_) {
         c.awoken_ = true;
         c.Awake();

@@ -53,6 +53,10 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     bool isDestroyPending() const { return destroyPending_; }
+    // Changes whenever what GetComponentsInChildren finds here may have changed: an object
+    // placed under this one or taken out, children reordered, a component added or removed,
+    // an object switched on or off, here or anywhere below. Moves leave it alone.
+    uint64_t subtreeChangedAt() const { return subtreeChangedAt_; }
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
@@ -117,6 +121,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool attached_ = false;  // placed in a scene (root or child); false while being built
+    uint64_t subtreeChangedAt_ = 0;
 };
 
 }  // namespace engine

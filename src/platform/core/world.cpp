@@ -138,6 +138,7 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
     }
     o.transform_.MarkDirty();
     ++layoutVersion_;
+    MarkSubtreeChanged(&o);
     ++walkDepth_;
     Propagate(o, parent ? parent->activeInHierarchy_ : true);
     EndWalk();
@@ -151,6 +152,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     // station's block root has thousands of children, and every block carried leaves it.
     for (auto next = it + 1; next != list.end(); ++it, ++next) it->swap(*next);
     list.pop_back();
+    MarkSubtreeChanged(object.parent_);
     object.parent_ = nullptr;
     object.transform_.parent_ = nullptr;
     return owned;
@@ -201,10 +203,16 @@ void World::SetActive(SceneObject& object, bool active) {
     }
     if (object.activeSelf_ == active) return;
     object.activeSelf_ = active;
+    MarkSubtreeChanged(&object);
     if (!object.scene_) return;  // detached: applied when attached
     ++walkDepth_;
     Propagate(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
     EndWalk();
+}
+
+void World::MarkSubtreeChanged(SceneObject* object) {
+    const uint64_t stamp = ++hierarchyStamp_;
+    for (SceneObject* o = object; o; o = o->parent_) o->subtreeChangedAt_ = stamp;
 }
 
 void World::SetParent(SceneObject& object, SceneObject* parent, bool worldPositionStays) {
@@ -482,6 +490,7 @@ void World::DestroyComponentNow(Component& c) {
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
     ++layoutVersion_;
+    MarkSubtreeChanged(&o);
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {

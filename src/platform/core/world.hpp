@@ -153,6 +153,9 @@ private:
     void Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene);
     void RunHooks(FramePhase phase);
     void EndWalk();
+    // Stamps `object` and its ancestors with a new value of hierarchyStamp_ (see
+    // SceneObject::subtreeChangedAt).
+    void MarkSubtreeChanged(SceneObject* object);
     void ForEachComponent(const std::function<void(Component&)>& fn);
 
     struct HookEntry {
@@ -171,6 +174,7 @@ private:
     std::unique_ptr<Sequencer> sequencer_;
     // Before the scenes: their transforms count moves in it until they go.
     uint64_t layoutVersion_ = 0;
+    uint64_t hierarchyStamp_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Resources> resources_;
