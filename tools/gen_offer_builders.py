@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the looks of the two special builders the reward offers call in: the caped super
+"""Writes the looks of the two builders the reward offers call in: the caped super
 worker and the cartoon UFO with its tractor beam, as low-poly models in the crew's style, plus
 the two see-through materials they use.
 
-    python3 tools/gen_special_builders.py            # write every file
-    python3 tools/gen_special_builders.py --check    # fail when a committed file differs
+    python3 tools/gen_offer_builders.py            # write every file
+    python3 tools/gen_offer_builders.py --check    # fail when a committed file differs
 
 The super worker stands exactly 1.0 unit tall like every builder body (feet at y = 0, the ridge
 of its golden hard hat at y = 1), so its template scales it as the crew's are. The UFO's saucer
@@ -189,7 +189,7 @@ def main():
     table = MODELS / "Materials.json"
     outputs[table] = material_table(table.read_text())
     json.loads(outputs[table])  # still one valid table
-    return write_or_check(outputs, "tools/gen_special_builders.py", args.check)
+    return write_or_check(outputs, "tools/gen_offer_builders.py", args.check)
 
 
 if __name__ == "__main__":
