@@ -10,6 +10,7 @@
 #include "platform/gfx/bounds.hpp"
 #include "platform/gfx/material.hpp"
 #include "platform/gfx/mesh.hpp"
+#include "platform/gfx/render_registry.hpp"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ public:
     MeshFilter* filter() const;
     // The world-space box around the object's mesh.
     Bounds bounds() const;
+
+    // Its place in the world's list of enabled renderers (RenderRegistry), kept by that list.
+    EnabledListSlot listSlot;
 
 protected:
     void OnEnable() override;
