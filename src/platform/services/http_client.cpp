@@ -1,21 +1,15 @@
 #include "platform/services/http_client.hpp"
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
+
+#include "platform/services/curl_library.hpp"
 
 namespace engine::services {
 
 namespace {
-
-// libcurl's global state belongs to the process: it is set up once, whatever world asks first.
-void GlobalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Receive {
     std::string* body;
@@ -51,73 +45,74 @@ std::string HttpResponse::Describe() const {
 }
 
 struct HttpClient::Transport {
+    const CurlLibrary* curl = nullptr;  // opened by the first request
     CURL* easy = nullptr;
     ~Transport() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl->easy_cleanup(easy);
     }
 
     HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& stopping) {
         HttpResponse response;
-        if (!IsHttpUrl(request.url)) {
-            response.error = "not an http or https address";
-            return response;
-        }
-        if (!easy) easy = curl_easy_init();
+        if (!curl) curl = CurlLibrary::Get();
+        if (curl && !easy) easy = curl->easy_init();
         if (!easy) {
             response.error = "the HTTP library could not start";
             return response;
         }
-        curl_easy_reset(easy);  // keeps the connection cache, so a collector's connection is reused
+        if (!IsHttpUrl(request.url)) {
+            response.error = "not an http or https address";
+            return response;
+        }
+        curl->easy_reset(easy);  // keeps the connection cache, so a collector's connection is reused
         Receive receive{&response.body, request.maxResponseBytes};
         char errorText[CURL_ERROR_SIZE] = {};
         curl_slist* headers = nullptr;
-        for (const auto& h : request.headers) headers = curl_slist_append(headers, h.c_str());
+        for (const auto& h : request.headers) headers = curl->slist_append(headers, h.c_str());
 
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &receive);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "ramblewick/" RAMBLEWICK_VERSION);
-        if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Millis(request.timeoutSeconds));
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnData);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, &receive);
+        curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        curl->easy_setopt(easy, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stopping));
+        curl->easy_setopt(easy, CURLOPT_USERAGENT, "ramblewick/" RAMBLEWICK_VERSION);
+        if (headers) curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         if (request.method == HttpRequest::Method::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl->easy_setopt(easy, CURLOPT_POST, 1L);
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                              static_cast<curl_off_t>(request.body.size()));
         }
 
-        const CURLcode code = curl_easy_perform(easy);
+        const CURLcode code = curl->easy_perform(easy);
         if (code == CURLE_OK) {
             response.transferred = true;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response.status);
         } else if (receive.overflow) {
             response.error = fmt::format("response larger than {} bytes", request.maxResponseBytes);
             response.body.clear();
         } else {
-            response.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+            response.error = errorText[0] ? std::string(errorText) : std::string(curl->easy_strerror(code));
             response.body.clear();
         }
         // The handle keeps pointers to these; clear them before they go out of scope.
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
-        curl_slist_free_all(headers);
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+        curl->slist_free_all(headers);
         return response;
     }
 };
 
 HttpClient::HttpClient(std::shared_ptr<MainThreadDispatcher> dispatcher)
-    : dispatcher_(std::move(dispatcher)), transport_(std::make_unique<Transport>()) {
-    GlobalInitOnce();
-}
+    : dispatcher_(std::move(dispatcher)), transport_(std::make_unique<Transport>()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -132,34 +127,38 @@ void HttpClient::Send(HttpRequest request, Completion onComplete) {
 }
 
 std::string RedactedUrl(const std::string& url) {
-    CURLU* u = curl_url();
     std::string out = "(invalid address)";
-    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) return out;
+    CURLU* u = curl->url();
+    if (u && curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
         char* port = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-        curl_url_get(u, CURLUPART_HOST, &host, 0);
-        curl_url_get(u, CURLUPART_PORT, &port, 0);
+        curl->url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl->url_get(u, CURLUPART_HOST, &host, 0);
+        curl->url_get(u, CURLUPART_PORT, &port, 0);
         if (scheme && host) out = fmt::format("{}://{}{}{}", scheme, host, port ? ":" : "", port ? port : "");
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
+        curl->free_text(scheme);
+        curl->free_text(host);
+        curl->free_text(port);
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return out;
 }
 
 bool IsHttpUrl(const std::string& url) {
-    CURLU* u = curl_url();
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) return false;
+    CURLU* u = curl->url();
     bool ok = false;
-    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (u && curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
+        curl->url_get(u, CURLUPART_SCHEME, &scheme, 0);
         ok = scheme && (std::string_view(scheme) == "http" || std::string_view(scheme) == "https");
-        curl_free(scheme);
+        curl->free_text(scheme);
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return ok;
 }
 
