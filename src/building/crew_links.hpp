@@ -36,7 +36,13 @@ public:
 class IBuildHud {
 public:
     virtual ~IBuildHud() = default;
+    // The build has reached `current` of `max` blocks: a quarter point landed on exactly grants
+    // its reward.
     virtual void SetBuildProgress(int32_t current, int32_t max) = 0;
+    // Where a build stands as it opens: shown like SetBuildProgress, but no reward is granted,
+    // since every block done by then was paid already (a resumed build's in the run that built
+    // them).
+    virtual void ShowBuildProgress(int32_t current, int32_t max) = 0;
     // A coin carrying `amount` flies from `worldPosition`; the money is credited on arrival.
     virtual void SpawnMoney(const glm::vec3& worldPosition, int64_t amount) = 0;
     virtual void SetPackageStatus(int32_t current, int32_t max) = 0;
@@ -46,6 +52,7 @@ public:
 class PayAtOnceHud final : public IBuildHud {
 public:
     void SetBuildProgress(int32_t, int32_t) override {}
+    void ShowBuildProgress(int32_t, int32_t) override {}
     void SpawnMoney(const glm::vec3& worldPosition, int64_t amount) override;
     void SetPackageStatus(int32_t, int32_t) override {}
 };

@@ -361,6 +361,10 @@ bool WorkerManager::IsWorkerWaitForPackage(const IWorker& worker) const {
 
 void WorkerManager::RefreshProgress(const Station& site) const {
     CrewLinks::Hud().SetBuildProgress(site.DoneCount(), site.Count());
+    RecordProgress(site);
+}
+
+void WorkerManager::RecordProgress(const Station& site) const {
     // A finished station whose build is over is no longer the record's: after the claim the
     // record is on the next level, and a late tap or a piece of scenery cleared while the crew
     // boards must not write the old count into it (a restart during the ride would resume the
@@ -382,23 +386,38 @@ void WorkerManager::Skip(int32_t count, bool spawnEffect, bool spawnCoin, bool a
         engine::log::Warn("WorkerManager: Skip({}) without a current station", count);
         return;
     }
-    if (count > 0) {
-        const int32_t amount = BlockIncome::Skipped(BlockIncome::Current());
-        for (int32_t i = 0; i < count; ++i) {
-            BuildUnit* unit = nullptr;
-            if (!site->TryGetUnreadyUnit(unit)) continue;  // nothing left: this turn does nothing
-            unit->ReadyBuild();
-            const glm::vec3 where = unit->transform().position();
-            site->StartBuildingUnit(*unit);
-            site->DoneBuildingUnit(*unit);
-            if (spawnEffect) SpawnBuildEffect(where);
-            if (spawnCoin)
-                CrewLinks::Hud().SpawnMoney(where, amount);
-            else if (addIncome)
-                Manager::MoneyIncome(amount);
-        }
-    }
+    CompleteNext(*site, count, spawnEffect, spawnCoin, addIncome);
     RefreshProgress(*site);
+}
+
+void WorkerManager::CompleteResumed(int32_t count) {
+    Station* site = station();
+    if (!site) {
+        engine::log::Warn("WorkerManager: CompleteResumed({}) without a current station", count);
+        return;
+    }
+    CompleteNext(*site, count, false, false, false);
+    CrewLinks::Hud().ShowBuildProgress(site->DoneCount(), site->Count());
+    RecordProgress(*site);
+}
+
+void WorkerManager::CompleteNext(Station& site, int32_t count, bool spawnEffect, bool spawnCoin,
+                                 bool addIncome) {
+    if (count <= 0) return;
+    const int32_t amount = BlockIncome::Skipped(BlockIncome::Current());
+    for (int32_t i = 0; i < count; ++i) {
+        BuildUnit* unit = nullptr;
+        if (!site.TryGetUnreadyUnit(unit)) continue;  // nothing left: this turn does nothing
+        unit->ReadyBuild();
+        const glm::vec3 where = unit->transform().position();
+        site.StartBuildingUnit(*unit);
+        site.DoneBuildingUnit(*unit);
+        if (spawnEffect) SpawnBuildEffect(where);
+        if (spawnCoin)
+            CrewLinks::Hud().SpawnMoney(where, amount);
+        else if (addIncome)
+            Manager::MoneyIncome(amount);
+    }
 }
 
 // ---- scenery ----------------------------------------------------------------------------------

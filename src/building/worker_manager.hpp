@@ -121,6 +121,10 @@ public:
     void StartBuild();
     // Completes up to `count` blocks at once.
     void Skip(int32_t count, bool spawnEffect, bool spawnCoin, bool addIncome);
+    // Completes up to `count` blocks of a build resumed from the saved record, with no effect,
+    // coin or income; the progress is shown, and a quarter point it lands on is not granted
+    // again (the run that built those blocks granted it).
+    void CompleteResumed(int32_t count);
     // Removes every piece of scenery on the site without payment.
     void SkipCleans();
     void SpawnSingleUseWorker(int32_t count);
@@ -182,6 +186,10 @@ private:
     Worker* FirstIdleWorker() const;
     WorkerDog* FirstIdleDog() const;
     void RefreshProgress(const Station& site) const;
+    // Writes the station's done count into the saved record (see RefreshProgress).
+    void RecordProgress(const Station& site) const;
+    // Completes up to `count` of the next blocks at once (Skip without the progress report).
+    void CompleteNext(Station& site, int32_t count, bool spawnEffect, bool spawnCoin, bool addIncome);
     // Creates a worker of `tmpl` under the manager at `where`, hidden when asked.
     Worker* CreateWorker(const engine::TemplateRef& tmpl, const glm::vec3& where, const char* what);
 

@@ -183,7 +183,7 @@ void Game::LazyInitialize() {
     // Starting the build writes the station's (still empty) progress into the record.
     const int32_t doneBlocks = s.buildingBlockCount;
     StartBuild(true);
-    workers->Skip(doneBlocks, false, false, false);
+    workers->CompleteResumed(doneBlocks);
     workers->SkipCleans();
 }
 

@@ -248,12 +248,20 @@ float UiManager::QuarterRatio(int32_t current, int32_t max) {
 }
 
 void UiManager::SetBuildProgress(int32_t current, int32_t max) {
+    UpdateBuildProgress(current, max, /*grantQuarter=*/true);
+}
+
+void UiManager::ShowBuildProgress(int32_t current, int32_t max) {
+    UpdateBuildProgress(current, max, /*grantQuarter=*/false);
+}
+
+void UiManager::UpdateBuildProgress(int32_t current, int32_t max, bool grantQuarter) {
     if (engine::ui::Slider* bar = buildProgressFill.get())
         bar->SetValue(max != 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f);
     if (engine::ui::Text* label = buildProgressText.get())
         Ui::FormatInto(label->text, buildProgressFormat, {current, max});
     const float r = QuarterRatio(current, max);
-    if (r == 0.25f || r == 0.5f || r == 0.75f) {
+    if (grantQuarter && (r == 0.25f || r == 0.5f || r == 0.75f)) {
         engine::log::Info("progression: {0}%", r * 100.0f);
         if (Systems::SupporterManager* supporters = Systems::GameSupporters())
             supporters->AddProgReward(r);

@@ -120,10 +120,14 @@ public:
 
     // ---- build progress (the build loop and the deposit) -----------------------------------------
     void SetBuildProgress(int32_t current, int32_t max) override;
+    void ShowBuildProgress(int32_t current, int32_t max) override;
     void SetPackageStatus(int32_t current, int32_t max) override;
     // current / (4 × (max div 4)): exactly 0.25, 0.5 and 0.75 at the quarter points; not finite
     // for a station of fewer than four blocks.
     static float QuarterRatio(int32_t current, int32_t max);
+    // The bar, its text, the markers and the level-up fill; the reward of a quarter landed on
+    // exactly only with `grantQuarter`.
+    void UpdateBuildProgress(int32_t current, int32_t max, bool grantQuarter);
     void UpdateProgRewardMarker(float ratio);
     // Where the package indicator of `size` goes on a canvas of `canvasSize` for the train's
     // viewport point: over the train, held inside the canvas.

@@ -49,9 +49,12 @@ public:
     };
     std::vector<Coin> coins;
     std::vector<std::pair<int32_t, int32_t>> progress;
+    // The progress shown without granting a quarter's reward (a build's opening, a resume).
+    std::vector<std::pair<int32_t, int32_t>> shown;
     std::pair<int32_t, int32_t> packageStatus{-1, -1};
 
     void SetBuildProgress(int32_t current, int32_t max) override { progress.emplace_back(current, max); }
+    void ShowBuildProgress(int32_t current, int32_t max) override { shown.emplace_back(current, max); }
     void SpawnMoney(const glm::vec3& at, int64_t amount) override { coins.push_back({at, amount}); }
     void SetPackageStatus(int32_t current, int32_t max) override { packageStatus = {current, max}; }
 };

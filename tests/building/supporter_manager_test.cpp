@@ -228,6 +228,7 @@ class CountingHud final : public IBuildHud {
 public:
     std::map<int64_t, int> coins;
     void SetBuildProgress(int32_t, int32_t) override {}
+    void ShowBuildProgress(int32_t, int32_t) override {}
     void SpawnMoney(const glm::vec3&, int64_t amount) override {
         ++coins[amount];
         Manager::MoneyIncome(amount);

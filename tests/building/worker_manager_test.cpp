@@ -121,6 +121,19 @@ TEST_F(WorkerManagerTest, SkipWithoutCoinPaysAtOnceOnlyWhenAsked) {
     EXPECT_EQ(Manager::Money(), before + 2 * 20) << "a resumed station pays nothing again";
 }
 
+TEST_F(WorkerManagerTest, AResumedCountIsCompletedQuietlyAndOnlyShown) {
+    Station& s = MakeStation(Box(8, 1, 1));
+    const int64_t before = Manager::Money();
+    workers->CompleteResumed(2);
+    EXPECT_EQ(s.DoneCount(), 2);
+    EXPECT_TRUE(hud.coins.empty());
+    EXPECT_EQ(Manager::Money(), before);
+    EXPECT_TRUE(hud.progress.empty()) << "a reached quarter is granted only by a build reaching it";
+    ASSERT_EQ(hud.shown.size(), 1u);
+    EXPECT_EQ(hud.shown[0], std::make_pair(2, 8));
+    EXPECT_EQ(Save().buildingBlockCount, 2);
+}
+
 TEST_F(WorkerManagerTest, AreaBoostReachesTheFirstFiveWorkingWorkersInRange) {
     Crew(9);
     AllWorking({0, 0, 0});

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "building/package_spawner.hpp"
+#include "building/supporter_manager.hpp"
 #include "building/worker.hpp"
 #include "game/game_fixture.hpp"
 #include "journey/cam_pivot.hpp"
@@ -55,6 +57,66 @@ TEST_F(GameTest, ResumeCompletesTheSavedBlocksWithoutPaying) {
     // The camera frames the station in the first building frame.
     Frames(1);
     EXPECT_TRUE(game->buildCamFocused);
+}
+
+// Meadow01, the first station, has 94 blocks: its quarter marks are at 23, 46 and 69 (92 / 4).
+constexpr int32_t kFirstStationBlocks = 94;
+
+// The first station's marks grant, in order: a worker dog, five crystals, a megaphone man.
+struct QuarterCase {
+    const char* name;
+    int32_t blocks;
+};
+void PrintTo(const QuarterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameResumeOnAQuarter : public GameTest, public ::testing::WithParamInterface<QuarterCase> {};
+
+// A player who quits on a mark and comes back finds the mark reached, not paid a second time.
+TEST_P(GameResumeOnAQuarter, TheMarkIsShownReachedAndNotPaidAgain) {
+    const QuarterCase& c = GetParam();
+    SavedRecord([&](SaveState& s) {
+        s.buildingBlockCount = c.blocks;
+        s.gem = 40;
+        s.supportersCount.Set(SupporterKind::WorkerDog, 1);
+        s.supportersCount.Set(SupporterKind::MegaphoneMan, 1);
+    });
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Current()->Count(), kFirstStationBlocks);
+    EXPECT_EQ(Current()->DoneCount(), c.blocks);
+    Seconds(3.0);  // long enough for granted crystals to reach the counter
+    EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
+    EXPECT_EQ(Save().supportersCount.Get(SupporterKind::MegaphoneMan), 1);
+    EXPECT_EQ(game->workers->supporters->dogs.size(), 1u);
+    EXPECT_EQ(game->workers->supporters->megaphones.size(), 1u);
+    EXPECT_EQ(Manager::Gem(), 40);
+    // The markers up to this one are gone from the bar, as they were when the mark was reached.
+    const int reached = c.blocks * 4 / (4 * (kFirstStationBlocks / 4));
+    for (int m = 0; m < 3; ++m)
+        EXPECT_EQ(game->ui->progressRewards[static_cast<size_t>(m)]->activeSelf(), m >= reached)
+            << "marker " << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstStation, GameResumeOnAQuarter,
+                         ::testing::Values(QuarterCase{"AtTheWorkerDogMark", 23},
+                                           QuarterCase{"AtTheCrystalMark", 46},
+                                           QuarterCase{"AtTheMegaphoneMark", 69}),
+                         [](const ::testing::TestParamInfo<QuarterCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST_F(GameTest, AMarkReachedAfterAResumeIsPaidOnce) {
+    SavedRecord([](SaveState& s) { s.buildingBlockCount = 22; });
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 0);
+    ASSERT_TRUE(RunUntil([&] { return Current()->DoneCount() >= 23; }, 60 * 60));
+    EXPECT_EQ(Current()->DoneCount(), 23) << "the crew builds one block at a time here";
+    EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
+    ASSERT_TRUE(RunUntil([&] { return Current()->DoneCount() >= 26; }, 60 * 60));
+    EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
 }
 
 TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
