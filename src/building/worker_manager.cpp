@@ -519,7 +519,11 @@ engine::Sequence WorkerManager::BuildLoop(engine::Ref<Station> site) {
     startTime = begin;
     breakCondition = false;
     lastBreakConditionTime = begin + 100000.0;
-    if (Station* s = site.get()) RefreshProgress(*s);
+    // Blocks done before the build opens (a resumed build's) were paid for when they were built.
+    if (Station* s = site.get()) {
+        CrewLinks::Hud().ShowBuildProgress(s->DoneCount(), s->Count());
+        RecordProgress(*s);
+    }
 
     // Clearing: every piece of scenery on the site gets the next idle worker.
     std::vector<ISceneryPiece*> found;

@@ -180,10 +180,13 @@ void Game::LazyInitialize() {
             s.buildingBlockCount, site->Count(), Station());
         s.buildingBlockCount = site->Count();
     }
-    // Starting the build writes the station's (still empty) progress into the record.
-    const int32_t doneBlocks = s.buildingBlockCount;
+    // The saved blocks are completed before the build starts: its first pass hands the next
+    // blocks to the crew, and a block handed out before them would leave one of them to
+    // complete undone (the record would hold fewer blocks than were saved until the crew
+    // caught up).
+    stations->SpawnAsyncEnd();
+    workers->CompleteResumed(s.buildingBlockCount);
     StartBuild(true);
-    workers->CompleteResumed(doneBlocks);
     workers->SkipCleans();
 }
 

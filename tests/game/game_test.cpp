@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -117,6 +118,30 @@ TEST_F(GameTest, AMarkReachedAfterAResumeIsPaidOnce) {
     EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
     ASSERT_TRUE(RunUntil([&] { return Current()->DoneCount() >= 26; }, 60 * 60));
     EXPECT_EQ(Save().supportersCount.Get(SupporterKind::WorkerDog), 1);
+}
+
+// Near the end of a station the crew cannot take blocks that the resume still has to complete:
+// the record holds at least the resumed count from the first frame to the last block, so a
+// crash at any moment loses none of them.
+TEST_F(GameTest, TheRecordNeverHoldsFewerBlocksThanTheResumeFound) {
+    constexpr int32_t kResumed = kFirstStationBlocks - 2;
+    SavedRecord([](SaveState& s) {
+        s.buildingBlockCount = kResumed;
+        s.inGameUpgrades.Set(InGameUpgradeKind::WorkerCount, 5);  // a crew of six
+        s.supportersCount.Set(SupporterKind::WorkerDog, 2);
+    });
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->DoneCount(), kResumed);
+    int32_t lowest = Save().buildingBlockCount;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lowest = std::min(lowest, Save().buildingBlockCount);
+            return Current()->IsDone();
+        },
+        60 * 60));
+    EXPECT_EQ(lowest, kResumed);
+    EXPECT_EQ(Save().buildingBlockCount, kFirstStationBlocks);
 }
 
 TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
