@@ -97,3 +97,78 @@ TEST(ComponentsUnder, AnotherRootIsWalkedOnItsOwn) {
     EXPECT_EQ(found.Active(t.a), (std::vector<Marker*>{&t.onA1}));
     EXPECT_EQ(found.Active(t.root).size(), 3u);
 }
+
+TEST(ComponentsUnder, LooksOnlyAtTheBranchThatChanged) {
+    Tree t;
+    engine::SceneObject& busy = t.world.CreateObject("busy", &t.root);
+    for (int i = 0; i < 20; ++i) t.world.CreateObject("quiet", &t.a1);
+    engine::ComponentsUnder<Marker> found;
+    found.Active(t.root);
+    const uint64_t first = found.objectsVisited();
+
+    // What a coin flying in and out of one branch does, again and again.
+    for (int i = 0; i < 5; ++i) {
+        engine::SceneObject& coin = t.world.CreateObject("coin", &busy);
+        coin.AddComponent<Other>();
+        EXPECT_EQ(found.Active(t.root), Walked(t.root));
+        t.world.Destroy(&coin);
+        t.world.Frame(kDt);
+        EXPECT_EQ(found.Active(t.root), Walked(t.root));
+    }
+    // Each round looks at the root, the busy branch and the coin, never at the quiet branch.
+    EXPECT_LE(found.objectsVisited() - first, 5u * 5u);
+    EXPECT_GT(first, 20u);
+}
+
+// Random changes anywhere in a tree: after each, the list is the one a full walk gives.
+TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
+    engine::World world;
+    engine::SceneObject& root = world.CreateObject("root");
+    std::vector<engine::SceneObject*> objects{&root};
+    engine::ComponentsUnder<Marker> found;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        engine::SceneObject* o = objects[next(uint32_t(objects.size()))];
+        switch (next(7)) {
+            case 0:
+            case 1:
+                objects.push_back(&world.CreateObject("child", o));
+                if (next(2)) objects.back()->AddComponent<Marker>();
+                break;
+            case 2:
+                o->AddComponent<Marker>();
+                break;
+            case 3:
+                if (o != &root) o->SetActive(!o->activeSelf());
+                break;
+            case 4:
+                if (o != &root && o->parent()) o->SetSiblingIndex(next(uint32_t(o->parent()->childCount())));
+                break;
+            case 5: {
+                engine::SceneObject* to = objects[next(uint32_t(objects.size()))];
+                if (o != &root && to != o && !to->IsChildOf(*o)) o->SetParent(to);
+                break;
+            }
+            case 6:
+                if (o != &root) {
+                    world.Destroy(o);
+                    world.Frame(kDt);
+                    // What is left: the destroyed branch is gone.
+                    objects.clear();
+                    std::vector<engine::SceneObject*> stack{&root};
+                    while (!stack.empty()) {
+                        engine::SceneObject* s = stack.back();
+                        stack.pop_back();
+                        objects.push_back(s);
+                        for (size_t i = 0; i < s->childCount(); ++i) stack.push_back(s->child(i));
+                    }
+                }
+                break;
+        }
+        ASSERT_EQ(found.Active(root), Walked(root)) << "after step " << step;
+    }
+}
