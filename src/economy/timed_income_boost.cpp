@@ -70,12 +70,17 @@ void TimedIncomeBoost::CheckLoaded(SaveState& record) {
     }
     const int32_t lastRun = record.idle.idleLastUpdated;
     if (end > 0 && lastRun > now) end = EndAfterSetBack(end, lastRun, now);
-    if (static_cast<int64_t>(end) - now > kCapSeconds) {
-        engine::log::Warn("the saved income boost ends {} s from now, beyond its {} s; it ends {} s from now",
-                          static_cast<int64_t>(end) - now, kCapSeconds, kCapSeconds);
-        end = Hold32(static_cast<int64_t>(now) + kCapSeconds);
-    }
     if (engine::World::Current()) GameState::Current().timedBoostClockSeen = now;
+}
+
+void TimedIncomeBoost::HoldWithin(int32_t cap) {
+    SaveState& record = SaveState::Instance();
+    const int32_t now = FollowClock(record);
+    int32_t& end = record.rvBoostEndTime;
+    if (static_cast<int64_t>(end) - now <= cap) return;
+    engine::log::Warn("the saved income boost ends {} s from now, beyond its {} s; it ends {} s from now",
+                      static_cast<int64_t>(end) - now, cap, cap);
+    end = Hold32(static_cast<int64_t>(now) + cap);
 }
 
 }  // namespace Tollerby

@@ -1,7 +1,6 @@
 #include "rewards/rv_boost_popup.hpp"
 
 #include "economy/save_state.hpp"
-#include "economy/timed_income_boost.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/ui/button.hpp"
@@ -13,7 +12,7 @@
 namespace Tollerby::Rvs::Ui {
 
 void RvBoostPopup::Start() {
-    if (increaseAmount <= 0 || maxAmount < increaseAmount) {
+    if (!Claimable()) {
         engine::log::Warn(
             "RvBoostPopup '{}': a step of {} s up to {} s cannot be claimed; {} s up to {} s are",
             sceneObject().name(), increaseAmount, maxAmount, TimedIncomeBoost::kStepSeconds,

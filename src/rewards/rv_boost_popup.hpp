@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 #include <string>
 
+#include "economy/timed_income_boost.hpp"
 #include "platform/core/ref.hpp"
 #include "ui/popup.hpp"
 
@@ -29,12 +30,16 @@ public:
     engine::Ref<engine::ui::Text> timeText;
     glm::vec4 activeColor{0.16f, 0.62f, 0.24f, 1.0f};
     glm::vec4 inactiveColor{0.55f, 0.58f, 0.66f, 1.0f};
-    int32_t increaseAmount = 1200;
-    int32_t maxAmount = 7200;
+    int32_t increaseAmount = TimedIncomeBoost::kStepSeconds;
+    int32_t maxAmount = TimedIncomeBoost::kCapSeconds;
     std::string adPlacement = "IncomeBoostPopup";
 
     // Extends the timed boost and saves.
     void Reward();
+    // The longest the boost runs from now: `maxAmount`, or the default where the authored step
+    // and cap cannot be claimed (a step of 0 or less, or beyond the cap).
+    int32_t Cap() const { return Claimable() ? maxAmount : TimedIncomeBoost::kCapSeconds; }
+    bool Claimable() const { return increaseAmount > 0 && maxAmount >= increaseAmount; }
     void UpdateTimeText(int32_t seconds);
 
 protected:

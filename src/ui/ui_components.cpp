@@ -9,6 +9,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/rv_boost_popup.hpp"
 #include "rewards/time_attack_quest.hpp"
 #include "ui/animation_transition_button.hpp"
 #include "ui/appear_ui.hpp"
@@ -84,6 +85,7 @@ void RegisterManager(engine::ComponentRegistry& r) {
         .Field("workshopUnlock", &UiManager::workshopUnlock)
         .Field("labUnlock", &UiManager::labUnlock)
         .Field("offlineEarnPopup", &UiManager::offlineEarnPopup)
+        .Field("rvBoostPopup", &UiManager::rvBoostPopup)
         .Field("inGameUpgrades", &UiManager::inGameUpgrades)
         .Field("buildClaimPopup", &UiManager::buildClaimPopup)
         .Field("inGameUpgradeTab", &UiManager::inGameUpgradeTab)

@@ -10,6 +10,7 @@
 #include "building/worker_manager.hpp"
 #include "economy/manager.hpp"
 #include "economy/save_state.hpp"
+#include "economy/timed_income_boost.hpp"
 #include "economy/upgrade_manager.hpp"
 #include "game/game.hpp"
 #include "game/manager_registration.hpp"
@@ -28,6 +29,7 @@
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
 #include "rewards/progress_reward_marker.hpp"
+#include "rewards/rv_boost_popup.hpp"
 #include "services/events.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/canvas_safe_area.hpp"
@@ -76,6 +78,10 @@ void UiManager::Start() {
         });
     }
     UpdateTab();
+    // The saved record was read before the HUD loaded; a boost it holds runs no longer than
+    // the popup lets a claim make it.
+    const Rvs::Ui::RvBoostPopup* boost = rvBoostPopup.get();
+    TimedIncomeBoost::HoldWithin(boost ? boost->Cap() : TimedIncomeBoost::kCapSeconds);
     RegisterIntoGame(*this, &Game::ui, RegistrationWait::Immediately);
     // From now on the build loop's progress and coins come here.
     Systems::CrewLinks::hud.Set(this, this);

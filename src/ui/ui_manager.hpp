@@ -54,7 +54,10 @@ class WorldMapPopup;
 }  // namespace Ui
 namespace Rvs {
 class TimeAttackQuest;
+namespace Ui {
+class RvBoostPopup;
 }
+}  // namespace Rvs
 
 class UiManager : public engine::Component, public Systems::IBuildHud {
 public:
@@ -101,6 +104,8 @@ public:
     // Tells the player what could not be done (a page or mail that did not open).
     engine::Ref<Ui::InfoPopup> infoPopup;
     engine::Ref<engine::SceneObject> vipCrystalBtn;
+    // The timed income boost's popup: its authored cap also holds a saved boost at start.
+    engine::Ref<Rvs::Ui::RvBoostPopup> rvBoostPopup;
 
     // ---- panels ------------------------------------------------------------------------------
     void SetInGameUiVisible(bool isVisible);

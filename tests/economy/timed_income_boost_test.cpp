@@ -4,6 +4,7 @@
 
 #include "economy/timed_income_boost.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -119,8 +120,10 @@ TEST_F(TimedIncomeBoostTest, StoredEndsThatCannotBeRightAreMendedWithOneLineEach
         {"no boost", 0, 0, nullptr},
         {"ended long ago", kNow - 5000, kNow - 5000, nullptr},
         {"at the cap", kNow + 7200, kNow + 7200, nullptr},
-        {"beyond the cap: held at it", kNow + 7201, kNow + 7200, "beyond its 7200 s"},
-        {"years ahead", std::numeric_limits<int32_t>::max(), kNow + 7200, "beyond its 7200 s"},
+        // The cap is the boost popup's: the HUD holds these once it is there (below).
+        {"beyond the cap: kept until the HUD holds it", kNow + 7201, kNow + 7201, nullptr},
+        {"years ahead: kept until the HUD holds it", std::numeric_limits<int32_t>::max(),
+         std::numeric_limits<int32_t>::max(), nullptr},
         {"before 1970: ended", -1, 0, "before 1970"},
     };
     for (const Case& c : cases) {
@@ -137,6 +140,33 @@ TEST_F(TimedIncomeBoostTest, StoredEndsThatCannotBeRightAreMendedWithOneLineEach
             EXPECT_EQ(log.Matching(c.line).size(), 1u);
         }
         SaveState::Transient(nullptr);
+    }
+}
+
+TEST_F(TimedIncomeBoostTest, AnEndBeyondTheCapIsHeldAtItWithOneLine) {
+    struct Case {
+        const char* name;
+        int32_t cap;
+        int32_t end;
+        int32_t heldEnd;
+    } cases[] = {
+        {"at the cap", 7200, kNow + 7200, kNow + 7200},
+        {"a second beyond", 7200, kNow + 7201, kNow + 7200},
+        {"years ahead", 7200, std::numeric_limits<int32_t>::max(), kNow + 7200},
+        {"within a longer authored cap", 10800, kNow + 9000, kNow + 9000},
+        {"beyond a shorter authored cap", 3600, kNow + 7200, kNow + 3600},
+        {"no boost", 7200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Save().rvBoostEndTime = c.end;
+        engine::log::Capture log;
+        TimedIncomeBoost::HoldWithin(c.cap);
+        EXPECT_EQ(Save().rvBoostEndTime, c.heldEnd);
+        EXPECT_EQ(log.Matching("saved income boost").size(), c.heldEnd != c.end ? 1u : 0u);
+        if (c.heldEnd != c.end) {
+            EXPECT_EQ(log.Matching(fmt::format("beyond its {} s", c.cap)).size(), 1u);
+        }
     }
 }
 

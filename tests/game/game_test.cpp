@@ -10,11 +10,13 @@
 #include "building/package_spawner.hpp"
 #include "building/supporter_manager.hpp"
 #include "building/worker.hpp"
+#include "economy/timed_income_boost.hpp"
 #include "game/game_fixture.hpp"
 #include "journey/cam_pivot.hpp"
 #include "journey/train.hpp"
 #include "platform/ui/ui_script.hpp"
 #include "rewards/claim_popup.hpp"
+#include "rewards/rv_boost_popup.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/popup.hpp"
 #include "ui/ui_manager.hpp"
@@ -177,6 +179,16 @@ TEST_F(GameTest, BadSavedValuesAreMendedWithOneLineEach) {
         Frames(1);
         SaveState::Transient(nullptr);
     }
+}
+
+TEST_F(GameTest, ASavedBoostLongerThanTheAuthoredCapIsHeldAtItOnStart) {
+    SavedRecord([](SaveState& s) { s.rvBoostEndTime = static_cast<int32_t>(kNow) + 20000; });
+    ASSERT_TRUE(Boot());
+    ASSERT_NE(game->ui->rvBoostPopup.get(), nullptr) << "the HUD links its boost popup";
+    const int32_t cap = game->ui->rvBoostPopup->Cap();
+    const int32_t left = TimedIncomeBoost::Remaining();
+    EXPECT_LE(left, cap);
+    EXPECT_GE(left, cap - 1) << "held at the cap from the HUD's start, a few frames ago";
 }
 
 TEST_F(GameTest, AMissingManagerIsNamedOnceAfterTenSecondsAndTheScreenSaysSo) {

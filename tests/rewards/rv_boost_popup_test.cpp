@@ -103,5 +103,26 @@ TEST_F(RvBoostPopupTest, TheTextCountsDownWithTheWallClockAndStopsAtZero) {
     EXPECT_FLOAT_EQ(slider->value(), 0.0f);
 }
 
+TEST_F(RvBoostPopupTest, TheCapIsTheAuthoredOneWhenItCanBeClaimed) {
+    struct Case {
+        const char* name;
+        int32_t step;
+        int32_t max;
+        int32_t cap;
+    } cases[] = {
+        {"as authored by default", 1200, 7200, 7200},
+        {"a longer authored cap", 1200, 10800, 10800},
+        {"a step as long as the cap", 3600, 3600, 3600},
+        {"no step: the default cap", 0, 10800, 7200},
+        {"a step beyond the cap: the default cap", 8000, 7200, 7200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->increaseAmount = c.step;
+        popup->maxAmount = c.max;
+        EXPECT_EQ(popup->Cap(), c.cap);
+    }
+}
+
 }  // namespace
 }  // namespace Tollerby::Rvs::Ui

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "building/crew_links.hpp"
+#include "economy/save_state.hpp"
+#include "platform/core/wall_clock.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
+#include "rewards/rv_boost_popup.hpp"
 #include "ui/appear_ui.hpp"
 #include "ui/floating_ui.hpp"
 #include "ui/hud_fixture.hpp"
@@ -288,6 +292,44 @@ TEST_F(UiManagerTest, TheVipGiftPaysOnceADay) {
     EXPECT_EQ(save->gem, 1000);
     EXPECT_FALSE(gift.activeSelf());
 }
+
+// ---- the saved income boost ----------------------------------------------------------------------
+
+struct BoostHoldCase {
+    const char* name;
+    int32_t authoredCap;  // 0: the HUD has no boost popup
+    int32_t savedLeft;    // seconds left in the saved record
+    int32_t leftAfterStart;
+};
+
+class BoostHoldTest : public UiManagerTest, public ::testing::WithParamInterface<BoostHoldCase> {};
+
+// The saved record is read before the HUD; the HUD holds its boost within the popup's cap.
+TEST_P(BoostHoldTest, TheSavedBoostIsHeldWithinThePopupsCapAtStart) {
+    const BoostHoldCase& c = GetParam();
+    constexpr int64_t kNow = 1'767'225'600;
+    world->SetClock(std::make_shared<engine::ManualWallClock>(kNow * 1000));
+    save->rvBoostEndTime = static_cast<int32_t>(kNow) + c.savedLeft;
+    if (c.authoredCap > 0) {
+        engine::SceneObject& o = AddUi("RvBoostPopup");
+        o.SetActive(false);  // a closed popup starts nothing of its own
+        auto& popup = o.AddComponent<Rvs::Ui::RvBoostPopup>();
+        popup.maxAmount = c.authoredCap;
+        ui->rvBoostPopup.Reset(&popup);
+    }
+    Frames(1);
+    EXPECT_EQ(save->rvBoostEndTime - kNow, c.leftAfterStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hud, BoostHoldTest,
+                         ::testing::Values(BoostHoldCase{"WithinALongerAuthoredCap", 10800, 9000, 9000},
+                                           BoostHoldCase{"BeyondALongerAuthoredCap", 10800, 20000, 10800},
+                                           BoostHoldCase{"BeyondAShorterAuthoredCap", 3600, 7200, 3600},
+                                           BoostHoldCase{"WithoutThePopupTheDefaultCap", 0, 9000, 7200},
+                                           BoostHoldCase{"NoBoostStaysNone", 10800, -100, -100}),
+                         [](const ::testing::TestParamInfo<BoostHoldCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace
 }  // namespace Tollerby
