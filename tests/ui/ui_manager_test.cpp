@@ -108,6 +108,21 @@ TEST_F(UiManagerTest, TheBarAndTextFollowTheCount) {
     EXPECT_FALSE(std::isfinite(UiManager::QuarterRatio(2, 3)));
 }
 
+// Where a build stands as it opens (a resumed one on a quarter): reached, not granted.
+TEST_F(UiManagerTest, ShownProgressOnAQuarterHidesItsMarkerAndGrantsNothing) {
+    AddMarkers();
+    auto& fill = AddUi("Fill").AddComponent<engine::ui::Slider>();
+    ui->buildProgressFill.Reset(&fill);
+    engine::log::Capture log;
+    ui->ShowBuildProgress(10, 20);
+    EXPECT_FLOAT_EQ(fill.value(), 0.5f);
+    EXPECT_EQ(MarkersShown(), "001");
+    EXPECT_TRUE(log.Matching("progression: ").empty());
+    ui->SetBuildProgress(15, 20);
+    EXPECT_EQ(log.Matching("progression: ").size(), 1u) << "the next quarter reached is granted";
+    EXPECT_EQ(MarkersShown(), "000");
+}
+
 // ---- wagon unlocks and tabs ---------------------------------------------------------------------
 
 struct UnlockCase {
