@@ -5,9 +5,20 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/game_app.hpp"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // One heap for every thread. The loading thread reads and parses each station file and the
+    // main thread frees it once the station stands; in a heap of the loading thread's own, that
+    // memory would stay with the thread for the rest of the run (about 3 MB) instead of serving
+    // the main thread's next objects.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     AppOptions options;
     CLI::App cli{"Ramblewick: a train brings a crew of builders; they build a station, block by block."};
     cli.set_version_flag("--version", std::string("ramblewick ") + RAMBLEWICK_VERSION);
