@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -63,24 +62,16 @@ void SampledUv(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::ve
 bool UiBatch::UniformColour(const ui::Image2D& image, const glm::vec2& lo, const glm::vec2& hi,
                             uint32_t& rgba) {
     const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-        return false;
+    if (!image.complete()) return false;
     Key key{&image, image.version, 0, 0, 0, 0};
     TexelRange(lo.x, hi.x, w, key.x0, key.x1);
     TexelRange(lo.y, hi.y, h, key.y0, key.y1);
     auto [it, fresh] = uniform_.try_emplace(key, 0);
     if (fresh) {
-        uint32_t first = 0;
-        std::memcpy(&first, &image.rgba[(static_cast<size_t>(key.y0) * static_cast<size_t>(w) + key.x0) * 4],
-                    4);
+        const uint32_t first = image.Texel(key.x0, key.y0);
         bool same = true;
         for (int y = key.y0; y <= key.y1 && same; ++y)
-            for (int x = key.x0; x <= key.x1 && same; ++x) {
-                uint32_t texel = 0;
-                std::memcpy(&texel, &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4],
-                            4);
-                same = texel == first;
-            }
+            for (int x = key.x0; x <= key.x1 && same; ++x) same = image.Texel(x, y) == first;
         it->second = same ? 1 + static_cast<uint64_t>(first) : 0;
     }
     if (!it->second) return false;
@@ -91,18 +82,13 @@ bool UiBatch::UniformColour(const ui::Image2D& image, const glm::vec2& lo, const
 bool UiBatch::AlongOneAxis(const ui::Image2D& image, const glm::vec2& lo, const glm::vec2& hi, int& axis,
                            int& row) {
     const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4)
-        return false;
+    if (!image.complete()) return false;
     Key key{&image, image.version + (1ull << 63), 0, 0, 0, 0};
     TexelRange(lo.x, hi.x, w, key.x0, key.x1);
     TexelRange(lo.y, hi.y, h, key.y0, key.y1);
     auto [it, fresh] = uniform_.try_emplace(key, 0);
     if (fresh) {
-        auto texel = [&](int x, int y) {
-            uint32_t t = 0;
-            std::memcpy(&t, &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4], 4);
-            return t;
-        };
+        auto texel = [&](int x, int y) { return image.Texel(x, y); };
         bool rows = true, columns = true;
         for (int y = key.y0; y <= key.y1 && rows; ++y)
             for (int x = key.x0 + 1; x <= key.x1 && rows; ++x) rows = texel(x, y) == texel(key.x0, y);
@@ -158,9 +144,7 @@ void UiBatch::EmitStrips(const ui::Image2D& image, glm::vec2 p0, glm::vec2 p1, g
     auto texel = [&](int i) {
         i = std::clamp(i, 0, size - 1);
         const int x = k ? other : i, y = k ? i : other;
-        uint32_t t = 0;
-        std::memcpy(&t, &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + x) * 4], 4);
-        return t;
+        return image.Texel(x, y);
     };
     auto sample = [&](float t) {
         const float s = t * static_cast<float>(size) - 0.5f, base = std::floor(s);

@@ -13,12 +13,12 @@ namespace {
 glm::vec4 Fetch(const Image2D& t, int x, int y) {
     x = std::clamp(x, 0, t.width - 1);
     y = std::clamp(y, 0, t.height - 1);
-    const uint8_t* p = &t.rgba[(size_t(y) * size_t(t.width) + size_t(x)) * 4];
-    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    const uint32_t p = t.Texel(x, y);
+    return glm::vec4(p & 0xffu, p >> 8 & 0xffu, p >> 16 & 0xffu, p >> 24) / 255.0f;
 }
 
 glm::vec4 Sample(const Image2D* t, glm::vec2 uv) {
-    if (!t || t->width == 0 || t->height == 0) return glm::vec4(1.0f);
+    if (!t || !t->complete()) return glm::vec4(1.0f);
     const float fx = uv.x * float(t->width) - 0.5f, fy = uv.y * float(t->height) - 0.5f;
     const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
     const float ax = fx - float(x0), ay = fy - float(y0);
@@ -95,9 +95,16 @@ glm::vec4 PixelAt(const Image2D& image, int x, int y) {
 }
 
 bool WritePng(const Image2D& image, const std::string& path) {
+    if (!image.complete()) return false;
+    std::vector<uint8_t> expanded;
+    const uint8_t* rgba = image.rgba.data();
+    if (image.whiteWithAlpha()) {
+        expanded.resize(image.texelCount() * 4, 255);
+        for (size_t i = 0; i < image.texelCount(); ++i) expanded[i * 4 + 3] = image.alpha[i];
+        rgba = expanded.data();
+    }
     stbi_flip_vertically_on_write(1);  // our rows run bottom to top
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
-           0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, rgba, image.width * 4) != 0;
 }
 
 }  // namespace engine::ui

@@ -57,7 +57,8 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 }
 
 // Copies a rendered surface into the label image at (x, yTop) (y down from the image's top),
-// scaled to w × h pixels; glyph runs keep only their coverage, emoji their colours.
+// scaled to w × h pixels; glyph runs keep only their coverage, emoji their colours (only into
+// an image of four bytes a texel).
 void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keepColor) {
     if (!s || w <= 0 || h <= 0) return;
     SDL_LockSurface(s);
@@ -100,7 +101,13 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
                     }
                 for (float& v : c) v /= float(std::max(n, 1));
             }
-            uint8_t* o = &img.rgba[(size_t(row) * size_t(img.width) + size_t(ix)) * 4];
+            const size_t i = size_t(row) * size_t(img.width) + size_t(ix);
+            if (img.rgba.empty()) {  // white glyphs: coverage only
+                const float a = std::min(1.0f, c[0] + float(img.alpha[i]) / 255.0f * (1.0f - c[0]));
+                img.alpha[i] = uint8_t(std::lround(a * 255.0f));
+                continue;
+            }
+            uint8_t* o = &img.rgba[i * 4];
             const float a = std::min(1.0f, c[0] + float(o[3]) / 255.0f * (1.0f - c[0]));
             if (keepColor && c[0] > 0.0f) {
                 o[0] = uint8_t(std::lround(std::clamp(c[1] / c[0], 0.0f, 1.0f) * 255.0f));
@@ -244,10 +251,15 @@ bool RasterizeText(FontLibrary& lib, const std::string& text, const TextStyle& s
     if (maxW <= 0 || totalH <= 0) return true;
 
     // 3. Draw every visible atom at its place.
+    // Glyphs are white and differ in coverage only: a label without emoji keeps one byte a texel.
+    const bool colour = std::any_of(atoms.begin(), atoms.end(), [](const Atom& a) { return a.emoji; });
     auto img = std::make_shared<Image2D>();
     img->width = maxW;
     img->height = totalH;
-    img->rgba.assign(size_t(maxW) * size_t(totalH) * 4, 0);
+    if (colour)
+        img->rgba.assign(size_t(maxW) * size_t(totalH) * 4, 0);
+    else
+        img->alpha.assign(size_t(maxW) * size_t(totalH), 0);
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& l = lines[li];
         for (const Placed& p : l.items) {

@@ -211,6 +211,49 @@ TEST_F(RendererGlSceneTest, TheUiDrawListIsDrawnOnTopWithTexturesAndClipping) {
     EXPECT_GT(PixelAt(again, width_, 203, 20).b, 200);
 }
 
+TEST_F(RendererGlSceneTest, AnImageOfCoverageDrawsWhiteAndEachChangeUploadsItsOwnForm) {
+    OpenScene();
+    if (IsSkipped()) return;
+    // A 2 x 2 checker (changing both ways, so it is sampled, not drawn as plain strips) stretched
+    // over 40 x 20 pixels and tinted magenta: opaque bottom left and top right, clear elsewhere.
+    auto image = std::make_shared<ui::Image2D>();
+    image->width = image->height = 2;
+    image->alpha = {255, 0, 0, 255};
+    ui::DrawList list;
+    AddQuad(list, {200, 10}, {240, 30}, {1.0f, 0.5f, 1.0f, 1.0f});
+    list.commands.push_back({image, 0, 6});
+    const auto plain = Frame();
+    renderer_->SetUiProvider([&] { return &list; });
+    // Well inside the bottom left and bottom right texels.
+    const int left = 203, right = 237, y = 12;
+    auto expect = [&](const std::vector<uint8_t>& px, int x, int r, int g, int b, const char* what) {
+        const auto p = PixelAt(px, width_, x, y);
+        EXPECT_NEAR(p.r, r, 1) << what;
+        EXPECT_NEAR(p.g, g, 1) << what;
+        EXPECT_NEAR(p.b, b, 1) << what;
+    };
+    const auto sceneLeft = PixelAt(plain, width_, left, y), sceneRight = PixelAt(plain, width_, right, y);
+    const auto coverage = Frame();
+    expect(coverage, left, 255, 128, 255, "white coverage times the tint");
+    expect(coverage, right, sceneRight.r, sceneRight.g, sceneRight.b, "no coverage: the scene shows");
+
+    // The same image, four bytes a texel now: the texture it had is replaced, not read as alpha.
+    image->alpha.clear();
+    image->rgba = {0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+    ++image->version;
+    const auto colours = Frame();
+    expect(colours, left, 0, 0, 255, "a blue texel times the tint");
+    expect(colours, right, 255, 0, 0, "a red one");
+
+    // And back to coverage, the other way round.
+    image->rgba.clear();
+    image->alpha = {0, 255, 255, 0};
+    ++image->version;
+    const auto back = Frame();
+    expect(back, left, sceneLeft.r, sceneLeft.g, sceneLeft.b, "no coverage on the left now");
+    expect(back, right, 255, 128, 255, "coverage on the right");
+}
+
 TEST_F(RendererGlSceneTest, TheSceneUnderAnOpaqueBottomBarIsLeftOutWithoutChangingAPixel) {
     OpenScene();
     if (IsSkipped()) return;

@@ -243,5 +243,57 @@ TEST(UiBatchTest, RowsCoveredFromSideToSideByOpaqueRectanglesAreCounted) {
     EXPECT_EQ(batch.CoveredRows(100, 50, false), 0);
 }
 
+// The same pictures as one byte of coverage each and as white texels of those alphas.
+std::pair<std::shared_ptr<ui::Image2D>, std::shared_ptr<ui::Image2D>> BothForms(
+    int w, int h, const std::vector<uint8_t>& a) {
+    auto coverage = std::make_shared<ui::Image2D>(), white = std::make_shared<ui::Image2D>();
+    coverage->width = white->width = w;
+    coverage->height = white->height = h;
+    coverage->alpha = a;
+    for (uint8_t v : a) white->rgba.insert(white->rgba.end(), {255, 255, 255, v});
+    return {coverage, white};
+}
+
+TEST(UiBatchTest, AnImageOfCoverageIsBatchedAsItsWhiteTexelsWouldBe) {
+    // An 8 x 8 panel with a plain middle of alpha 128, and a column ramping up in alpha: the
+    // plain middle, the strips and the textured border must come out the same either way.
+    std::vector<uint8_t> panel(64), ramp = {0, 0, 0, 80, 160, 240, 240, 240};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            panel[size_t(y * 8 + x)] =
+                x >= 2 && x <= 5 && y >= 2 && y <= 5 ? 128 : static_cast<uint8_t>(x * 30 + y * 7);
+    const auto [panelA, panelW] = BothForms(8, 8, panel);
+    const auto [rampA, rampW] = BothForms(1, 8, ramp);
+    auto build = [&](const std::shared_ptr<ui::Image2D>& p, const std::shared_ptr<ui::Image2D>& r) {
+        ui::DrawList list;
+        Quad(list, 0, 3.0f / 8, 5.0f / 8, {1.0f, 0.5f, 0.25f, 1.0f});
+        Quad(list, 20, 0.0f, 1.0f);
+        list.commands.push_back({p, 0, 12});
+        Quad(list, 40, 0.0f, 1.0f);
+        list.commands.push_back({r, 12, 6});
+        UiBatch batch;
+        batch.Build(list);
+        return batch;
+    };
+    const UiBatch a = build(panelA, rampA), w = build(panelW, rampW);
+    ASSERT_EQ(a.runs().size(), w.runs().size());
+    for (size_t i = 0; i < a.runs().size(); ++i) {
+        EXPECT_EQ(a.runs()[i].firstIndex, w.runs()[i].firstIndex) << i;
+        EXPECT_EQ(a.runs()[i].indexCount, w.runs()[i].indexCount) << i;
+        EXPECT_EQ(a.runs()[i].textured, w.runs()[i].textured) << i;
+    }
+    ASSERT_EQ(a.indices(), w.indices());
+    ASSERT_EQ(a.vertices().size(), w.vertices().size());
+    for (size_t i = 0; i < a.vertices().size(); ++i) {
+        EXPECT_EQ(a.vertices()[i].color, w.vertices()[i].color) << i;
+        EXPECT_EQ(a.vertices()[i].position, w.vertices()[i].position) << i;
+    }
+    // Not a trivial agreement: the middle became plain white at half alpha times the tint, and
+    // the ramp became strips.
+    ASSERT_GE(a.runs().size(), 2u);
+    EXPECT_FALSE(a.runs()[0].textured);
+    EXPECT_EQ(a.vertices()[a.indices()[0]].color, 0x804080ffu);
+}
+
 }  // namespace
 }  // namespace engine

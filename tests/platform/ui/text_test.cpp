@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/log.hpp"
 #include "platform/ui/draw_list_raster.hpp"
 #include "platform/ui/rich_text.hpp"
@@ -186,6 +188,37 @@ TEST_F(TextTest, SizeTagsEnlargeAndEmojiKeepTheirColours) {
         coloured = tex->rgba[i + 3] > 200 &&
                    (tex->rgba[i] < 200 || tex->rgba[i + 1] < 200 || tex->rgba[i + 2] < 200);
     EXPECT_TRUE(coloured);
+}
+
+TEST_F(TextTest, GlyphsKeepOneByteOfCoverageUntilTheLabelHoldsAnEmoji) {
+    Text& t = AddText("Coverage");
+    const DrawList list = Draw();
+    const Image2D* plain = t.texture();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(plain->whiteWithAlpha());
+    EXPECT_EQ(plain->alpha.size(), plain->texelCount());
+    EXPECT_GT(*std::max_element(plain->alpha.begin(), plain->alpha.end()), 200) << "the glyphs are there";
+    // The label on the CPU rasteriser looks as it did with four bytes a texel: white of the same
+    // alphas.
+    Image2D white = *plain;
+    white.rgba.clear();
+    for (uint8_t a : plain->alpha) white.rgba.insert(white.rgba.end(), {255, 255, 255, a});
+    white.alpha.clear();
+    DrawList asWhite = list;
+    for (DrawCommand& c : asWhite.commands)
+        if (c.texture.get() == plain) c.texture = std::make_shared<const Image2D>(white);
+    const glm::vec4 clear(0.1f, 0.2f, 0.3f, 1.0f);
+    EXPECT_EQ(RasterizeDrawList(list, 640, 360, clear).rgba,
+              RasterizeDrawList(asWhite, 640, 360, clear).rgba);
+
+    t.SetText("Coverage \xF0\x9F\x8E\x81");
+    Draw();
+    ASSERT_NE(t.texture(), nullptr);
+    EXPECT_FALSE(t.texture()->whiteWithAlpha()) << "an emoji needs its colours";
+    EXPECT_EQ(t.texture()->rgba.size(), t.texture()->texelCount() * 4);
+    t.SetText("Coverage again");
+    Draw();
+    EXPECT_TRUE(t.texture()->whiteWithAlpha());
 }
 
 TEST_F(TextTest, AMissingFontIsReportedOnceAndTheDefaultFontIsUsed) {
