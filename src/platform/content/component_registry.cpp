@@ -15,8 +15,12 @@ const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& na
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) const {
     auto it = types_.find(name);
     if (it == types_.end()) return nullptr;
-    auto c = it->second.create();
-    c->typeName_ = &it->second.name;
+    return Create(it->second);
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(const TypeInfo& info) {
+    auto c = info.create();
+    c->typeName_ = &info.name;
     return c;
 }
 

@@ -31,15 +31,26 @@ class Scene;
 class SceneObject;
 class World;
 
+struct TemplatePlan;
+
 class Template {
 public:
-    Template(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+    Template(std::string path, Json root);
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
     const std::string& path() const { return path_; }
     const Json& json() const { return root_; }
 
 private:
+    friend const TemplatePlan* KeptPlan(const Template&, const ComponentRegistry&);
     std::string path_;
     Json root_;
+    // The tree worked out for building (component types and field readers found, transforms
+    // read), kept from the second instantiation on: coins and effects are made every few frames,
+    // while a station is made once and would only hold memory with it. Main thread only.
+    mutable std::unique_ptr<TemplatePlan> plan_;
+    mutable unsigned builds_ = 0;
 };
 
 struct InstantiateOptions {

@@ -51,10 +51,13 @@ struct TemplateFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(TemplateFixture, NestedChildrenAndCrossReferencesResolvePerInstance) {
+    // The first instance is read from the file, the second works the tree out for keeps and the
+    // third is built from what was kept: all three come out the same.
     engine::SceneObject* first = Make("Prefab/Crane");
     engine::SceneObject* second = Make("Prefab/Crane");
-    ASSERT_TRUE(first && second);
-    for (engine::SceneObject* crane : {first, second}) {
+    engine::SceneObject* third = Make("Prefab/Crane");
+    ASSERT_TRUE(first && second && third);
+    for (engine::SceneObject* crane : {first, second, third}) {
         auto* link = crane->GetComponent<TestLink>();
         ASSERT_NE(link, nullptr);
         EXPECT_FLOAT_EQ(link->speed, 2.5f);
@@ -74,8 +77,63 @@ TEST_F(TemplateFixture, NestedChildrenAndCrossReferencesResolvePerInstance) {
         EXPECT_FLOAT_EQ(wheel->transform().localPosition().z, 1.0f);
     }
     EXPECT_NE(first->GetComponent<TestLink>()->other.get(), second->GetComponent<TestLink>()->other.get());
-    EXPECT_FLOAT_EQ(first->transform().position().y, 2.0f);
-    EXPECT_NEAR(first->Find("Arm")->transform().localEulerAngles().y, 90.0f, 1e-3);
+    EXPECT_NE(second->GetComponent<TestLink>()->other.get(), third->GetComponent<TestLink>()->other.get());
+    for (engine::SceneObject* crane : {first, third}) {
+        EXPECT_FLOAT_EQ(crane->transform().position().y, 2.0f);
+        EXPECT_NEAR(crane->Find("Arm")->transform().localEulerAngles().y, 90.0f, 1e-3);
+        EXPECT_EQ(crane->Find("Arm")->GetComponent<TestLink>()->label, "arm");
+        EXPECT_EQ(crane->Find("Arm/Hook")->GetComponent<TestLink>()->label, "hook");
+    }
+}
+
+TEST_F(TemplateFixture, EveryInstanceOfABadTemplateReportsItsProblemsAgainInTheSameOrder) {
+    for (const char* path : {"Prefab/Broken", "Prefab/WrongTypes", "Prefab/DeepChildren"}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> firstLines;
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            engine::log::Capture capture;
+            ASSERT_NE(Make(path), nullptr);
+            std::vector<std::string> lines;
+            for (const auto& line : capture.lines()) lines.push_back(line.text);
+            ASSERT_FALSE(lines.empty());
+            if (round == 0)
+                firstLines = lines;
+            else
+                EXPECT_EQ(lines, firstLines);
+        }
+    }
+}
+
+TEST(TemplateRegistry, AnInstanceMadeAfterARegistrationChangeUsesTheNewRegistration) {
+    struct Late : engine::Component {
+        int level = 0;
+    };
+    engine::log::SetConsoleOutput(false);
+    engine::World world;
+    engine::ComponentRegistry registry;
+    registry.Register<TestLink>("TestLink").Field("speed", &TestLink::speed);
+    const engine::Template tmpl("Prefab/Late", engine::Json::parse(R"({"name": "Late", "components": [
+        {"type": "TestLink", "speed": 3, "label": "late"}, {"type": "Late", "level": 4}]})"));
+    engine::InstantiateOptions options;
+    options.registry = &registry;
+    for (int round = 0; round < 3; ++round) {  // long enough for the tree to be kept
+        engine::log::Capture capture;
+        engine::SceneObject* o = engine::Instantiate(world, tmpl, options);
+        ASSERT_NE(o, nullptr);
+        EXPECT_FLOAT_EQ(o->GetComponent<TestLink>()->speed, 3.0f);
+        EXPECT_EQ(capture.lines().size(), 2u) << "no field 'label', no type 'Late'";
+    }
+    registry.Register<TestLink>("TestLink").Field("speed", &TestLink::speed).Field("label", &TestLink::label);
+    registry.Register<Late>("Late").Field("level", &Late::level);
+    engine::log::Capture capture;
+    engine::SceneObject* o = engine::Instantiate(world, tmpl, options);
+    ASSERT_NE(o, nullptr);
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(o->GetComponent<TestLink>()->label, "late");
+    ASSERT_NE(o->GetComponent<Late>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Late>()->level, 4);
+    engine::log::SetConsoleOutput(true);
 }
 
 TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkipped) {
