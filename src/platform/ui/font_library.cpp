@@ -19,7 +19,7 @@ FontLibrary::FontLibrary(std::string contentDir) : contentDir_(std::move(content
 
 FontLibrary::~FontLibrary() {
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     fonts_.clear();
     if (ttfReady_) TTF_Quit();
 }
@@ -97,11 +97,37 @@ TTF_Font* FontLibrary::Open(const std::string& file, int px) {
     if (!ttfReady_ || file.empty()) return nullptr;
     px = std::clamp(px, 1, 1000);
     auto key = std::make_pair(file, px);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        it->second.lastLabel = label_;
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
+    CloseUnused(kKeptOpen - 1);  // room for this one
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) log::Error("font file {} cannot be opened: {}", file, TTF_GetError());
-    fonts_[key] = f;
+    ++openings_;
+    // A file that cannot be opened is reported once and then remembered as missing.
+    if (!f && failed_.insert(file).second)
+        log::Error("font file {} cannot be opened: {}", file, TTF_GetError());
+    fonts_[key] = {f, label_, ++uses_};
     return f;
+}
+
+void FontLibrary::BeginLabel() {
+    ++label_;
+    CloseUnused(kKeptOpen);
+}
+
+void FontLibrary::CloseUnused(size_t keep) {
+    while (fonts_.size() > keep) {
+        auto oldest = fonts_.end();
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+            if (it->second.lastLabel != label_ &&
+                (oldest == fonts_.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        if (oldest == fonts_.end()) return;  // the current label uses every one
+        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
+        fonts_.erase(oldest);
+    }
 }
 
 }  // namespace engine::ui

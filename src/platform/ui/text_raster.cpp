@@ -126,6 +126,7 @@ void Blit(SDL_Surface* s, Image2D& img, int x, int yTop, int w, int h, bool keep
 
 bool RasterizeText(FontLibrary& lib, const std::string& text, const TextStyle& style, TextLayout& out) {
     out = TextLayout{};
+    lib.BeginLabel();  // every font asked for below stays open until this label is drawn
     TTF_Font* emojiFont = lib.Emoji();
     const float ps = style.pixelScale > 0.0f ? style.pixelScale : 1.0f;
 
