@@ -78,7 +78,8 @@ void BM_BuildingFrameWith50WorkersAnd30Supporters(benchmark::State& state) {
         return;
     }
     // Warm up: every worker and dog busy, every list at its working size, and long enough that
-    // the megaphone men have boosted every worker (a worker's first boost grows its trail).
+    // the megaphone men have boosted every worker (a trail has its room from when it is made,
+    // so a boost allocates nothing either way).
     for (int i = 0; i < 60 * 90; ++i) site.world->Frame(kFrame);
     const uint64_t before = bench_support::allocations.load();
     // Steady frames: no block handed out (no job starts) in them.

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/engine_services.hpp"
+#include "platform/core/frame_rate.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/render_registry.hpp"
@@ -92,9 +93,24 @@ glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
     return (startColor + (endColor - startColor) * t) * p.tint;
 }
 
+void TrailRenderer::Awake() {
+    ReserveForTime();
+}
+
 void TrailRenderer::OnEnable() {
     world().services().renderRegistry().trails.Add(this);
     points_.clear();
+    ReserveForTime();  // nothing to do unless `time` grew since
+}
+
+void TrailRenderer::ReserveForTime() {
+    // At most one point a frame lives `time` seconds, plus the one just added: at the frame
+    // rate asked for, or 60 frames a second without one. A faster frame rate grows the list
+    // once. A very long trail is given room for four seconds and grows beyond that as it goes.
+    constexpr float kLongestReserved = 4.0f;
+    const float seconds = time > 0.0f ? std::min(time, kLongestReserved) : 0.0f;  // NaN: none
+    const int fps = std::max(TargetFrameRate(world()), 60);
+    points_.reserve(static_cast<size_t>(std::ceil(seconds * static_cast<float>(fps))) + 2);
 }
 void TrailRenderer::OnDisable() {
     world().services().renderRegistry().trails.Remove(this);

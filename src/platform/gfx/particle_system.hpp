@@ -94,11 +94,15 @@ public:
     void Clear() { points_.clear(); }
 
 protected:
+    void Awake() override;
     void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // Room for the longest trail `time` allows, so a trail growing in a frame allocates nothing.
+    void ReserveForTime();
+
     std::vector<Point> points_;
     glm::vec3 head_{0.0f};
     float now_ = 0.0f;

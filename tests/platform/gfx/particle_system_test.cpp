@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/core/frame_rate.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
 
@@ -82,6 +85,40 @@ TEST(TrailRendererTest, RecordsPointsAsTheObjectMovesAndForgetsOldOnes) {
     trail.emitting = false;
     for (int i = 0; i < 10; ++i) world.Frame(0.02);
     EXPECT_TRUE(trail.points().empty());
+}
+
+// A trail running at full length keeps the room it was given: no frame allocates for it.
+TEST(TrailRendererTest, ARunningTrailNeverOutgrowsItsRoom) {
+    struct Case {
+        const char* name;
+        int targetFps;  // 0: none asked for
+        double frame;
+        float time;
+    } cases[] = {
+        {"60 frames a second", 0, 1.0 / 60, 0.35f},
+        {"120 frames a second asked for", 120, 1.0 / 120, 0.35f},
+        {"a trail of exactly whole frames", 0, 1.0 / 60, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        if (c.targetFps > 0) SetTargetFrameRate(world, c.targetFps);
+        SceneObject& o = world.CreateObject("Runner");
+        auto& trail = o.AddComponent<TrailRenderer>();
+        trail.time = c.time;
+        trail.minVertexDistance = 0.01f;
+        trail.SetEnabled(false);  // woken later with its time, as a boosted worker wakes it
+        trail.SetEnabled(true);
+        const size_t room = trail.points().capacity();
+        size_t longest = 0;
+        for (int i = 0; i < 400; ++i) {
+            o.transform().SetPosition({static_cast<float>(i), 0, 0});
+            world.Frame(c.frame);
+            longest = std::max(longest, trail.points().size());
+        }
+        EXPECT_GE(static_cast<double>(longest), c.time / c.frame) << "the trail ran at its full length";
+        EXPECT_EQ(trail.points().capacity(), room);
+    }
 }
 
 }  // namespace
