@@ -135,5 +135,6 @@ int RunGame(const AppOptions& options) {
     }
     world.NotifyApplicationQuit();
     services.preferences().Save();
+    engine::log::Flush();
     return 0;
 }

@@ -2,6 +2,8 @@
 // Drives World::Frame in one of two modes that run the same frame order:
 //   headless: a fixed frame time (default 1/60 s), N frames or until a condition;
 //   windowed: real frame time from a host (the window), capped to a frame rate.
+// After each frame the log is given its frame time (log::Tick), so counts of repeated lines it
+// held back are written after a second of frames without a line.
 
 #include <cstdint>
 #include <functional>

@@ -33,9 +33,16 @@ void Error(fmt::format_string<Args...> f, Args&&... args) {
 // Adds a log file (appended) beside stderr. Safe to call again to move the file.
 bool OpenLogFile(const std::string& path);
 // A line repeated more than a few times within a few seconds reaches stderr and the file only
-// those few times, then as one line with the count when the seconds are over. For tests: the
-// clock those seconds are read from (null: the steady clock).
+// those few times, then as one line with the count: when the seconds are over and another line
+// comes, after a second of frames without a line (Tick), or when the log is flushed, whichever
+// is first. For tests: the clock those seconds are read from (null: the steady clock).
 void SetRepeatClockForTests(double (*now)());
+// Writes the counts of lines held back so far and flushes stderr and the file. The app calls it
+// at the end of a run; the end of the process does it too.
+void Flush();
+// The frame driver's beat: `frameSeconds` of frame time passed. After a second of it without a
+// line, the counts of lines held back are written. Cheap when nothing is held back (no lock).
+void Tick(double frameSeconds);
 // Turns the stderr output off or on (tests keep it quiet; lines still reach captures).
 void SetConsoleOutput(bool enabled);
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -51,6 +53,53 @@ TEST_F(LogRepeatFixture, ARepeatedLineGoesOutAFewTimesThenAsOneCountPerWindow) {
         1u);
     EXPECT_EQ(CountInFile("error: the store cannot be written (disk full)"), 6u)
         << "a new window starts afresh";
+}
+
+constexpr const char* kFull = "the store cannot be written (disk full)";
+constexpr const char* kCount995 =
+    "(the line \"the store cannot be written (disk full)\" repeated 995 more times in 5 s)";
+
+TEST_F(LogRepeatFixture, AFlushWritesTheCountsHeldBackWithoutWaitingForAnotherLine) {
+    for (int i = 0; i < 1000; ++i) engine::log::Error("{}", kFull);
+    EXPECT_EQ(CountInFile(kCount995), 0u);
+    engine::log::Flush();
+    EXPECT_EQ(CountInFile(kCount995), 1u);
+    engine::log::Flush();
+    EXPECT_EQ(CountInFile(kCount995), 1u) << "a count is written once";
+    engine::log::Error("{}", kFull);
+    EXPECT_EQ(CountInFile(std::string("error: ") + kFull), 6u) << "a new window starts afresh";
+}
+
+TEST_F(LogRepeatFixture, ASecondOfFramesWithoutALineWritesTheCounts) {
+    for (int i = 0; i < 1000; ++i) engine::log::Error("{}", kFull);
+    engine::log::Tick(0.5);
+    engine::log::Info("another line: the quiet starts again");
+    engine::log::Tick(0.9);
+    EXPECT_EQ(CountInFile(kCount995), 0u) << "0.9 s of quiet";
+    engine::log::Tick(0.1);
+    EXPECT_EQ(CountInFile(kCount995), 1u) << "a second of quiet";
+    engine::log::Tick(5.0);
+    EXPECT_EQ(CountInFile("repeated"), 1u) << "nothing more to write";
+}
+
+TEST_F(LogRepeatFixture, QuietFramesWriteNothingWhenNothingWasHeldBack) {
+    for (int i = 0; i < 5; ++i) engine::log::Error("{}", kFull);
+    engine::log::Tick(2.0);
+    engine::log::Flush();
+    EXPECT_EQ(CountInFile(std::string("error: ") + kFull), 5u);
+    EXPECT_EQ(CountInFile("repeated"), 0u);
+}
+
+// A process that ends without flushing (an early return, exit()) still writes its counts.
+TEST_F(LogRepeatFixture, TheEndOfTheProcessWritesTheCountsHeldBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 1000; ++i) engine::log::Error("{}", kFull);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(CountInFile(kCount995), 1u);
 }
 
 }  // namespace
