@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,45 +6,16 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/storage/preference_store.hpp"
+#include "platform/storage/store_files.hpp"
 
 namespace fs = std::filesystem;
 
-namespace {
-std::string TempDb(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("ramblewick-test-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / name;
-    fs::remove(file);
-    fs::remove(file.string() + "-wal");
-    fs::remove(file.string() + "-shm");
-    return file.string();
-}
-// Makes a database as another program (or another version of the game) would.
-void MakeDatabase(const std::string& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-const char* const kOurTables =
-    "CREATE TABLE text_values (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
-    "CREATE TABLE int_values (key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-    "INSERT INTO text_values VALUES ('Save', '{\"level\":40}');";
-}  // namespace
+using engine::store_test::Bytes;
+using engine::store_test::MakeDatabase;
+using engine::store_test::TempDb;
 
 TEST(SqlitePreferenceStore, ValuesSurviveReopening) {
     const std::string path = TempDb("reopen.sqlite3");
@@ -127,66 +97,21 @@ TEST(SqlitePreferenceStore, AnUnopenablePathIsReportedNotThrown) {
     EXPECT_FALSE(error.empty());
 }
 
-struct ForeignStore {
-    std::string name;
-    std::string sql;  // empty: `bytes` is written instead
-    std::string bytes;
-    std::string reason;  // part of the error
-};
-
-class SqlitePreferenceStoreOfAnotherForm : public ::testing::TestWithParam<ForeignStore> {};
-
-// Another program's database, or this game's of a later version, is refused before anything is
-// written: no table is added, no journal mode changed, not a byte nor the modification time.
-TEST_P(SqlitePreferenceStoreOfAnotherForm, IsRefusedAndLeftAsItIs) {
-    const ForeignStore& c = GetParam();
-    const std::string path = TempDb("foreign-" + c.name + ".sqlite3");
-    if (c.sql.empty()) {
-        std::ofstream(path, std::ios::binary) << c.bytes;
-    } else {
-        MakeDatabase(path, c.sql);
-    }
-    // Far enough back that any write would show.
-    const auto then = fs::file_time_type::clock::now() - std::chrono::hours(3);
-    fs::last_write_time(path, then);
+// The form check itself, file by file, is in store_form_check_test.cpp; here: a store of
+// another form is not opened, says why, and is not written.
+TEST(SqlitePreferenceStore, AStoreOfAnotherFormIsRefusedWithTheReasonAndLeftAsItIs) {
+    const std::string path = TempDb("foreign-refused.sqlite3");
+    MakeDatabase(
+        path,
+        "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi');");
     const std::string before = Bytes(path);
-
     std::string error;
     auto store = engine::SqlitePreferenceStore::Open(path, &error);
     EXPECT_FALSE(store);
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("it holds the table \"notes\""), std::string::npos) << error;
     EXPECT_NE(error.find("left as it is"), std::string::npos) << error;
     EXPECT_EQ(Bytes(path), before);
-    EXPECT_EQ(fs::last_write_time(path), then);
-    EXPECT_FALSE(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0) << "nothing journalled";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SqlitePreferenceStoreOfAnotherForm,
-    ::testing::Values(
-        ForeignStore{
-            "OtherTables",
-            "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes (body) VALUES ('hi');",
-            "", "it holds the table \"notes\""},
-        ForeignStore{"OurNamesOtherColumns",
-                     "CREATE TABLE text_values (key TEXT PRIMARY KEY, value BLOB, updated INTEGER);", "",
-                     "its table \"text_values\" has other columns"},
-        ForeignStore{"OurNamesWithoutThePrimaryKey",
-                     "CREATE TABLE int_values (key TEXT, value INTEGER NOT NULL);", "",
-                     "its table \"int_values\" has other columns"},
-        ForeignStore{"OurTablesAndAnotherOne", std::string(kOurTables) + "CREATE TABLE extra (x);", "",
-                     "it holds the table \"extra\""},
-        ForeignStore{"OurTablesAndAView", std::string(kOurTables) + "CREATE VIEW levels AS SELECT 1;", "",
-                     "it holds the view \"levels\""},
-        ForeignStore{"AnotherProgramsId", std::string(kOurTables) + "PRAGMA application_id = 1234;", "",
-                     "application id 1234"},
-        ForeignStore{"ALaterVersion", std::string(kOurTables) + "PRAGMA user_version = 2;", "",
-                     "later version of the game (store version 2)"},
-        ForeignStore{"AnotherProgramsInWalMode",
-                     "PRAGMA journal_mode = WAL; CREATE TABLE notes (id INTEGER PRIMARY KEY);", "",
-                     "it holds the table \"notes\""},
-        ForeignStore{"NotADatabase", "", std::string(3000, 'x'), "not a database"}),
-    [](const ::testing::TestParamInfo<ForeignStore>& param) { return param.param.name; });
 
 TEST(SqlitePreferenceStore, AStoreOfOurFormMadeElsewhereIsOpened) {
     // Written by hand, in other letter case: still this game's tables.
