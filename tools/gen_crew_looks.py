@@ -20,13 +20,10 @@ Files written:
         they are
 """
 
-import argparse
-import json
-import math
 import pathlib
 import sys
 
-from generated_files import text, write_or_check
+from generated_files import run
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MODELS = ROOT / "content" / "Models"
@@ -181,34 +178,8 @@ def crew_materials():
     return materials
 
 
-def material_table(current):
-    """The material table with the crew's entries (re)written where they stood, or after the
-    renderer's base entries ("Unlit"); entries of other generators (the stations' palettes at
-    the end) stay where they are."""
-    lines = current.rstrip().split("\n")
-    at = next((i for i, l in enumerate(lines) if l.startswith('  "Crew_')), None)
-    lines = [l for l in lines if not l.startswith('  "Crew_')]
-    if at is None:
-        unlit = next((i for i, l in enumerate(lines) if l.startswith('  "Unlit"')), None)
-        at = unlit + 1 if unlit is not None else len(lines) - 1
-    crew = [f'  "{k}": {json.dumps(v, separators=(", ", ": "))}' for k, v in crew_materials().items()]
-    before, after = lines[:at], lines[at:]
-    if before and not before[-1].rstrip().endswith((",", "{")):
-        before[-1] = before[-1].rstrip() + ","
-    last = after and after[0].strip() == "}"
-    crew = [l + "," for l in crew[:-1]] + [crew[-1] + ("" if last else ",")]
-    return "\n".join(before + crew + after) + "\n"
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    outputs = {path: text(data) for path, data in files().items()}
-    table = MODELS / "Materials.json"
-    outputs[table] = material_table(table.read_text())
-    json.loads(outputs[table])  # still one valid table
-    return write_or_check(outputs, "tools/gen_crew_looks.py", args.check)
+    return run("tools/gen_crew_looks.py", files, crew_materials(), "Crew_")
 
 
 if __name__ == "__main__":

@@ -13,17 +13,16 @@ y = 1, which the UFO template stretches down to the block below.
 
 Files written:
     content/Models/specials/SuperWorker.json, UFO.json, UFO_Beam.json   models
-    content/Models/Materials.json   the "Special_..." entries, one line each, kept right after
-        the renderer's "Unlit" entry; the other entries are left as they are
+    content/Models/Materials.json   the "Special_..." entries, one line each, kept where they
+        stand (first written right after the renderer's "Unlit" entry); the other entries are
+        left as they are
 """
 
-import argparse
-import json
 import math
 import pathlib
 import sys
 
-from generated_files import text, write_or_check
+from generated_files import run
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MODELS = ROOT / "content" / "Models"
@@ -168,28 +167,8 @@ def files():
     }
 
 
-def material_table(current):
-    """The material table with the special builders' entries right after "Unlit"."""
-    lines = [l for l in current.rstrip().split("\n") if not l.startswith('  "Special_')]
-    unlit = next((i for i, l in enumerate(lines) if l.startswith('  "Unlit"')), None)
-    at = unlit + 1 if unlit is not None else len(lines) - 1
-    if not lines[at - 1].rstrip().endswith((",", "{")):
-        lines[at - 1] = lines[at - 1].rstrip() + ","
-    last = lines[at].strip() == "}"
-    ours = [f'  "{k}": {json.dumps(v, separators=(", ", ": "))}' for k, v in MATERIALS.items()]
-    ours = [l + "," for l in ours[:-1]] + [ours[-1] + ("" if last else ",")]
-    return "\n".join(lines[:at] + ours + lines[at:]) + "\n"
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    outputs = {path: text(data) for path, data in files().items()}
-    table = MODELS / "Materials.json"
-    outputs[table] = material_table(table.read_text())
-    json.loads(outputs[table])  # still one valid table
-    return write_or_check(outputs, "tools/gen_offer_builders.py", args.check)
+    return run("tools/gen_offer_builders.py", files, MATERIALS, "Special_")
 
 
 if __name__ == "__main__":

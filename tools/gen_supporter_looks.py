@@ -15,11 +15,10 @@ around y = 0 (its template lifts it to flying height).
 Files written: content/Models/supporters/*.json
 """
 
-import argparse
 import pathlib
 import sys
 
-from generated_files import text, write_or_check
+from generated_files import run
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = ROOT / "content" / "Models" / "supporters"
@@ -186,11 +185,7 @@ def files():
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--check", action="store_true")
-    args = parser.parse_args()
-    outputs = {path: text(data) for path, data in files().items()}
-    return write_or_check(outputs, "tools/gen_supporter_looks.py", args.check)
+    return run("tools/gen_supporter_looks.py", files)
 
 
 if __name__ == "__main__":
