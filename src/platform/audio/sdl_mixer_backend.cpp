@@ -1,29 +1,30 @@
 #include "platform/audio/sdl_mixer_backend.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "platform/audio/mixer_library.hpp"
 #include "platform/core/log.hpp"
 
 namespace engine::audio {
 
 namespace {
 struct MixChunkData : ClipData {
+    const MixerLibrary* mix = nullptr;
     Mix_Chunk* chunk = nullptr;
     ~MixChunkData() override {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mix->FreeChunk(chunk);
     }
 };
 constexpr int kInitialChannels = 32;
 
-bool TryOpen() {
+bool TryOpen(const MixerLibrary& mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -36,11 +37,13 @@ SdlMixerBackend::SdlMixerBackend(const char* fallbackDriver) {
 }
 
 bool SdlMixerBackend::Open(const char* fallbackDriver) {
-    if (!TryOpen()) {
+    mix_ = MixerLibrary::Get();
+    if (!mix_) return false;  // said why
+    if (!TryOpen(*mix_)) {
         const std::string deviceError = SDL_GetError();
         // Overrides SDL_AUDIODRIVER too, which may name the driver that just failed.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallbackDriver, SDL_HINT_OVERRIDE);
-        const bool opened = TryOpen();
+        const bool opened = TryOpen(*mix_);
         const std::string fallbackError = opened ? "" : SDL_GetError();
         // The next mixer opened in this process tries the configured driver again.
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -55,18 +58,18 @@ bool SdlMixerBackend::Open(const char* fallbackDriver) {
                   fallbackDriver);
     }
     // The Vorbis decoder is set up here, on the main thread, not by the first preload.
-    Mix_Init(MIX_INIT_OGG);
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    mix_->Init(MIX_INIT_OGG);
+    mix_->QuerySpec(&frequency_, &format_, &channels_);
     bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format_)) / 8;
-    owner_.assign(size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+    owner_.assign(size_t(mix_->AllocateChannels(kInitialChannels)), 0);
     return true;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->HaltChannel(-1);
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -84,12 +87,13 @@ std::shared_ptr<ClipData> SdlMixerBackend::Load(const std::string& file, double&
     // One decode at a time: a preload on a worker thread and a load on the main thread do not
     // share the decoders' state.
     std::lock_guard<std::mutex> lock(loading_);
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* chunk = mix_->LoadWAV(file.c_str());
     if (!chunk) {
-        error = Mix_GetError();
+        error = SDL_GetError();
         return nullptr;
     }
     auto data = std::make_shared<MixChunkData>();
+    data->mix = mix_;
     data->chunk = chunk;
     const double bytesPerSecond = double(frequency_) * channels_ * bytesPerSample_;
     length = bytesPerSecond > 0 ? double(chunk->alen) / bytesPerSecond : 0.0;
@@ -127,15 +131,15 @@ int SdlMixerBackend::ChannelOf(VoiceId voice) const {
 VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, double) {
     auto* data = dynamic_cast<MixChunkData*>(clip.data.get());
     if (!open_ || !data) return 0;
-    int ch = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+    int ch = mix_->PlayChannel(-1, data->chunk, loop ? -1 : 0);
     if (ch < 0) {
         // Every channel busy: double them; one-shots may pile up in bursts.
-        owner_.resize(size_t(Mix_AllocateChannels(int(owner_.size()) * 2)), 0);
-        ch = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
+        owner_.resize(size_t(mix_->AllocateChannels(int(owner_.size()) * 2)), 0);
+        ch = mix_->PlayChannel(-1, data->chunk, loop ? -1 : 0);
         if (ch < 0) return 0;
     }
-    Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (paused_) Mix_Pause(ch);
+    mix_->Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (paused_) mix_->Pause(ch);
     const VoiceId id = next_++;
     owner_[size_t(ch)] = id;
     return id;
@@ -144,27 +148,27 @@ VoiceId SdlMixerBackend::Play(const AudioClip& clip, float volume, bool loop, do
 void SdlMixerBackend::Stop(VoiceId voice, double) {
     const int ch = ChannelOf(voice);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
+    mix_->HaltChannel(ch);
     owner_[size_t(ch)] = 0;
 }
 
 void SdlMixerBackend::SetVolume(VoiceId voice, float volume, double) {
     const int ch = ChannelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch >= 0) mix_->Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlMixerBackend::IsPlaying(VoiceId voice, double) {
     const int ch = ChannelOf(voice);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+    return ch >= 0 && mix_->Playing(ch) != 0;
 }
 
 void SdlMixerBackend::SetPaused(bool paused, double) {
     paused_ = paused;
     if (!open_) return;
     if (paused)
-        Mix_Pause(-1);
+        mix_->Pause(-1);
     else
-        Mix_Resume(-1);
+        mix_->Resume(-1);
 }
 
 }  // namespace engine::audio

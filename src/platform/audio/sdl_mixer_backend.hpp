@@ -11,6 +11,8 @@
 
 namespace engine::audio {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public IAudioBackend {
 public:
     // `fallbackDriver`: the SDL audio driver tried when the device does not open.
@@ -35,6 +37,7 @@ private:
     bool Open(const char* fallbackDriver);
     int ChannelOf(VoiceId voice) const;
 
+    const MixerLibrary* mix_ = nullptr;  // opened by the first backend
     bool open_ = false;
     bool paused_ = false;
     int frequency_ = 44100, channels_ = 2, bytesPerSample_ = 2;
