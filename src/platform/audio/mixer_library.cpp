@@ -1,15 +1,10 @@
 #include "platform/audio/mixer_library.hpp"
 
-#include <atomic>
-#include <mutex>
-
 #include "platform/core/shared_library.hpp"
 
 namespace engine::audio {
 
 namespace {
-
-std::atomic<bool> opened{false};
 
 const MixerLibrary* Open() {
     static SharedLibrary so;
@@ -25,22 +20,17 @@ const MixerLibrary* Open() {
         so.Resolve("Mix_Pause", lib.Pause) && so.Resolve("Mix_Resume", lib.Resume) &&
         so.Resolve("Mix_Volume", lib.Volume);
     if (!complete) return nullptr;
-    opened = true;
     return &lib;
 }
 
 }  // namespace
 
 const MixerLibrary* MixerLibrary::Get() {
-    // The process's one copy, like the library; a preload on a worker thread may ask first.
-    static std::once_flag once;
-    static const MixerLibrary* lib = nullptr;
-    std::call_once(once, [] { lib = Open(); });
-    return lib;
+    return OpenedOnce<MixerLibrary>::Get(&Open);
 }
 
 bool MixerLibrary::IsOpen() {
-    return opened.load();
+    return OpenedOnce<MixerLibrary>::IsOpen();
 }
 
 }  // namespace engine::audio

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -28,6 +30,26 @@ private:
 
     void* handle_ = nullptr;
     std::string soname_, purpose_;
+};
+
+// The process's one table of a library's functions (`Api`), filled by `open` the first time
+// any thread asks; null when that failed. Like the library, it stays for the process.
+template <class Api>
+class OpenedOnce {
+public:
+    static const Api* Get(const Api* (*open)()) {
+        std::call_once(once_, [open] {
+            api_ = open();
+            opened_ = api_ != nullptr;
+        });
+        return api_;
+    }
+    static bool IsOpen() { return opened_.load(); }
+
+private:
+    static inline std::once_flag once_;
+    static inline const Api* api_ = nullptr;
+    static inline std::atomic<bool> opened_{false};
 };
 
 }  // namespace engine

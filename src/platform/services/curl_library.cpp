@@ -1,8 +1,5 @@
 #include "platform/services/curl_library.hpp"
 
-#include <atomic>
-#include <mutex>
-
 #include "platform/core/log.hpp"
 #include "platform/core/shared_library.hpp"
 
@@ -11,8 +8,6 @@ namespace engine::services {
 namespace {
 
 constexpr const char* kNothingSent = "HTTP: nothing is sent";
-
-std::atomic<bool> opened{false};
 
 const CurlLibrary* Open() {
     static SharedLibrary so;
@@ -34,23 +29,17 @@ const CurlLibrary* Open() {
         log::Error("libcurl.so.4 could not set itself up; {}", kNothingSent);
         return nullptr;
     }
-    opened = true;
     return &lib;
 }
 
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get() {
-    // The process's one copy, like the library itself; the once flag makes the first use from
-    // the main thread and a transfer thread at the same moment safe.
-    static std::once_flag once;
-    static const CurlLibrary* lib = nullptr;
-    std::call_once(once, [] { lib = Open(); });
-    return lib;
+    return OpenedOnce<CurlLibrary>::Get(&Open);
 }
 
 bool CurlLibrary::IsOpen() {
-    return opened.load();
+    return OpenedOnce<CurlLibrary>::IsOpen();
 }
 
 }  // namespace engine::services
