@@ -267,7 +267,9 @@ void UiManager::UpdateBuildProgress(int32_t current, int32_t max, bool grantQuar
     if (engine::ui::Text* label = buildProgressText.get())
         Ui::FormatInto(label->text, buildProgressFormat, {current, max});
     const float r = QuarterRatio(current, max);
-    if (grantQuarter && (r == 0.25f || r == 0.5f || r == 0.75f)) {
+    const bool reached = lastProgress_ != std::pair{current, max};
+    lastProgress_ = {current, max};
+    if (grantQuarter && reached && (r == 0.25f || r == 0.5f || r == 0.75f)) {
         engine::log::Info("progression: {0}%", r * 100.0f);
         if (Systems::SupporterManager* supporters = Systems::GameSupporters())
             supporters->AddProgReward(r);

@@ -16,6 +16,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "building/crew_links.hpp"
@@ -184,6 +185,11 @@ private:
     template <class Reward>
     bool Launch(const engine::TemplateRef& tmpl, engine::ui::RectTransform* parent, engine::SceneObject* dest,
                 glm::vec2 screen, int64_t amount);
+
+    // The count last reported (done, of): a quarter is granted when a build reaches it; the same
+    // count reported again (a tap that finds no block left to complete, a piece of scenery
+    // cleared while the count stands on a quarter) is shown and not granted twice.
+    std::pair<int32_t, int32_t> lastProgress_{-1, -1};
 };
 
 }  // namespace Tollerby

@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"NothingBuiltShowsEveryMarker", 3, {0}, 0, "111"},
         ProgressCase{"ASkipOverAQuarterPaysNothing", 20, {3, 7}, 0, "011"},
         ProgressCase{"ASkipOntoAQuarterPays", 20, {3, 10}, 1, "001"},
-        ProgressCase{"TheSameCountTwiceFiresTwice", 20, {5, 5}, 2, "011"}),
+        // A tap that finds no block left reports the count again: the quarter was granted.
+        ProgressCase{"TheSameCountTwiceFiresOnce", 20, {5, 5}, 1, "011"},
+        ProgressCase{"EveryQuarterOnceWhenCountsRepeat", 20, {5, 5, 6, 10, 10, 15, 15, 20}, 3, "000"}),
     [](const ::testing::TestParamInfo<ProgressCase>& p) { return std::string(p.param.name); });
 
 TEST_F(UiManagerTest, TheBarAndTextFollowTheCount) {
