@@ -15,6 +15,8 @@ kill the script knows how far the game had come and compares the store with it:
   negative);
 - no reset: the record's level and stamp never go back behind the one the run started from, and
   the restart loads it (its first line has the record's level);
+- no blocks lost: a restart on the same station holds at least the blocks of the record it
+  started from;
 - no committed save lost: the record is the last save the run reported, or a newer one;
 - loss: from the last second the run reported to the record's stamp; progress (level and blocks)
   more than a save interval older than the kill is always in the record.
@@ -101,8 +103,7 @@ class Figures:
     runs_that_saved: int = 0
     saves_seen: int = 0
     losses: list = field(default_factory=list)
-    block_dips: list = field(default_factory=list)
-    other_errors: dict = field(default_factory=dict)  # error lines not about the store: count  # blocks a resumed station's record fell back by
+    other_errors: dict = field(default_factory=dict)  # error lines not about the store: count
     failures: list = field(default_factory=list)
     lock: threading.Lock = field(default_factory=threading.Lock)
 
@@ -164,10 +165,10 @@ def check_run(figures, folder, before, heartbeats, saves, errors, after, problem
         if after.level < before.level or after.stamp < before.stamp:
             figures.fail(folder, f"reset: {after} is behind the record the run started from, {before}")
         elif after.level == before.level and after.blocks < before.blocks:
-            # A resume hands the first blocks to the crew before it completes the saved number
-            # at once; those the crew holds are built again within seconds.
-            with figures.lock:
-                figures.block_dips.append(before.blocks - after.blocks)
+            # A resume completes the saved blocks before the crew is handed any: the record of
+            # the same station never holds fewer.
+            figures.fail(folder, f"blocks lost: {after} holds fewer blocks than the record the run "
+                                 f"started from, {before}")
         if heartbeats and heartbeats[0].level != before.level:
             figures.fail(folder, f"the restart did not load the record: it began at level "
                                  f"{heartbeats[0].level}, the record holds {before.level}")
@@ -280,15 +281,12 @@ def main():
     if losses:
         print(f"loss on the game's clock: worst {losses[-1]:.1f} s, median {losses[len(losses) // 2]:.1f} s "
               f"(limit {LOSS_LIMIT:.0f} s)")
-    if figures.block_dips:
-        print(f"resumes whose record fell back by a few blocks (held by the crew, built again): "
-              f"{len(figures.block_dips)}, at most {max(figures.block_dips)} blocks")
     if figures.other_errors:
         print(f"other error lines (not about the store), {sum(figures.other_errors.values())} in all:")
         for line, n in sorted(figures.other_errors.items(), key=lambda e: -e[1])[:5]:
             print(f"  {n} x {line}")
     print("levels reached: " + ", ".join(str(r.level) if r else "-" for r in records))
-    print(f"failures: {len(figures.failures)} (resets, lost saves, invalid records, losses beyond the limit)")
+    print(f"failures: {len(figures.failures)} (resets, lost saves, lost blocks, invalid records, losses beyond the limit)")
     for line in figures.failures[:20]:
         print("  " + line)
     print(f"took {seconds:.0f} s")
