@@ -15,21 +15,21 @@ float UnitInclusive(std::mt19937_64& e) {
 }  // namespace
 
 float Random::Range(float a, float b) {
-    return a + (b - a) * UnitInclusive(engine_);
+    return a + (b - a) * UnitInclusive(Engine());
 }
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
     std::uniform_int_distribution<int> dist(a, b - 1);
-    return dist(engine_);
+    return dist(Engine());
 }
 
 float Random::Value() {
-    return UnitInclusive(engine_);
+    return UnitInclusive(Engine());
 }
 
 glm::vec2 Random::OnUnitCircle() {
-    const double angle = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(engine_);
+    const double angle = std::uniform_real_distribution<double>(0.0, 2.0 * std::numbers::pi)(Engine());
     return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 TEST(Random, SameSeedSameNumbersAndRangesHoldTheirEnds) {
     engine::Random a(42), b(42);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1000), b.Range(0, 1000));
@@ -21,4 +24,28 @@ TEST(Random, SameSeedSameNumbersAndRangesHoldTheirEnds) {
     }
     EXPECT_TRUE(sawLow && sawHigh);
     EXPECT_EQ(r.Range(5, 5), 5) << "an empty range gives its start";
+}
+
+TEST(Random, NumbersFollowTheLastSeedWhetherItCameBeforeOrAfterDrawing) {
+    // What an engine seeded at once with 7 gives.
+    std::mt19937_64 reference(7);
+    std::vector<uint64_t> expected;
+    for (int i = 0; i < 5; ++i) expected.push_back(reference());
+    auto draw = [](engine::Random& r) {
+        std::vector<uint64_t> out;
+        for (int i = 0; i < 5; ++i) out.push_back(r.engineRef()());
+        return out;
+    };
+    engine::Random fresh(7);
+    EXPECT_EQ(draw(fresh), expected);
+    engine::Random reseeded;  // made with the default seed, seeded before its first number
+    reseeded.Seed(3);
+    reseeded.Seed(7);
+    EXPECT_EQ(draw(reseeded), expected);
+    engine::Random used(7);
+    (void)used.Value();
+    used.Seed(7);  // seeded again after drawing: starts over
+    EXPECT_EQ(draw(used), expected);
+    engine::Random copy = used;  // a copy goes on from the same place
+    EXPECT_EQ(draw(copy), draw(used));
 }
