@@ -28,7 +28,8 @@ void ChunkRecycler::Start() {
 }
 
 void ChunkRecycler::Update() {
-    Place();
+    // A standing train leaves the track where it is.
+    if (!PlacedAtPosition()) Place();
     position += speed * world().time().deltaTime;
 }
 
@@ -40,9 +41,23 @@ float ChunkRecycler::ChunkX(int32_t i) const {
 
 void ChunkRecycler::Place() {
     if (chunkFrontCount + chunkBackCount <= 0) return;
+    placedVersions_.resize(chunks.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        engine::SceneObject* chunk = chunks[i].get();
+        if (!chunk) continue;
+        chunk->transform().SetLocalPosition({ChunkX(static_cast<int32_t>(i)), 0.0f, 0.0f});
+        placedVersions_[i] = chunk->transform().version();
+    }
+    placed_ = true;
+    placedAt_ = position;
+}
+
+bool ChunkRecycler::PlacedAtPosition() const {
+    if (!placed_ || position != placedAt_ || placedVersions_.size() != chunks.size()) return false;
     for (size_t i = 0; i < chunks.size(); ++i)
-        if (engine::SceneObject* chunk = chunks[i].get())
-            chunk->transform().SetLocalPosition({ChunkX(static_cast<int32_t>(i)), 0.0f, 0.0f});
+        if (const engine::SceneObject* chunk = chunks[i].get())
+            if (chunk->transform().version() != placedVersions_[i]) return false;
+    return true;
 }
 
 }  // namespace Tollerby

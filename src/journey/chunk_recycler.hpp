@@ -43,6 +43,15 @@ public:
 protected:
     void Start() override;
     void Update() override;
+
+private:
+    // Whether the chunks stand where the last Place put them: the strip has not moved since, and
+    // no chunk was moved by anyone else (their versions are the ones that placement left).
+    bool PlacedAtPosition() const;
+
+    bool placed_ = false;
+    float placedAt_ = 0.0f;
+    std::vector<uint64_t> placedVersions_;
 };
 
 }  // namespace Tollerby

@@ -22,6 +22,7 @@ void RecyclerAttached::OnDestroy() {
 
 void RecyclerAttached::AttachTo(ChunkRecycler& target, float posOffset) {
     recycler.Reset(&target);
+    placedTransform_ = nullptr;
     position = target.position + posOffset;
     offset = transform().position();
     sceneObject().SetActive(true);
@@ -29,6 +30,7 @@ void RecyclerAttached::AttachTo(ChunkRecycler& target, float posOffset) {
 
 void RecyclerAttached::Detach() {
     recycler.Reset();
+    placedTransform_ = nullptr;
     sceneObject().SetActive(false);
 }
 
@@ -37,11 +39,14 @@ float RecyclerAttached::Travelled() const {
     return r ? r->position - position : 0.0f;
 }
 
-void RecyclerAttached::LateMove() {
-    const ChunkRecycler* r = recycler.get();
-    if (!r) return;
-    const float travelled = r->position - position;
-    transform().SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f));
+void RecyclerAttached::Place(const ChunkRecycler& r) {
+    engine::Transform& t = transform();
+    const float travelled = r.position - position;
+    t.SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f));
+    placedTransform_ = &t;
+    placedAt_ = r.position;
+    placedVersion_ = t.version();
+    placedParentVersion_ = t.parent() ? t.parent()->version() : 0;
     if (maxDistance > 0.0f && travelled > maxDistance) Die();
 }
 

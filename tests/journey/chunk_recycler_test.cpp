@@ -47,5 +47,20 @@ TEST_F(ChunkRecyclerTest, AtSpeedZeroNothingMovesSpawnsOrDies) {
     EXPECT_EQ(ChunkXs(*rails), (std::vector<float>{-30, -20, -10, 0, 10}));
 }
 
+TEST_F(ChunkRecyclerTest, AStandingTrackWritesNothingAndPutsBackAChunkMovedByOthers) {
+    Frames(1);
+    rails->speed = 6.0f;
+    Frames(5);
+    rails->speed = 0.0f;
+    Frames(2);
+    const std::vector<float> xs = ChunkXs(*rails);
+    const uint64_t version = rails->chunks[2]->transform().version();
+    Frames(20);
+    EXPECT_EQ(rails->chunks[2]->transform().version(), version);
+    rails->chunks[2]->transform().SetLocalPosition({99, 0, 0});
+    Frames(1);
+    EXPECT_EQ(ChunkXs(*rails), xs);
+}
+
 }  // namespace
 }  // namespace Tollerby::journey_test

@@ -47,6 +47,56 @@ TEST_F(RecyclerManagerTest, ADetachedObjectStaysWhereItIs) {
     EXPECT_EQ(a.transform().position(), at);
 }
 
+TEST_F(RecyclerManagerTest, AStandingStripLeavesItsObjectsAloneAndPutsBackWhatOthersMoved) {
+    Settle();
+    spawner->rate = 0.0f;
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    holder.transform().SetPosition({0, 0, 10});
+    RecyclerAttached& a = Attached({3, 0, 0}, 0.0f);
+    RecyclerAttached& child = Attached({0, 0, 0}, 0.0f);
+    child.sceneObject().SetParent(&holder, true);
+    a.AttachTo(*rails, 0.0f);
+    child.AttachTo(*rails, 0.0f);
+    rails->speed = 6.0f;
+    Frames(10);
+    rails->speed = 0.0f;
+    Frames(1);
+    const glm::vec3 at = a.transform().position(), childAt = child.transform().position();
+    const uint64_t version = a.transform().version();
+    Frames(30);
+    EXPECT_EQ(a.transform().version(), version) << "a standing strip writes nothing";
+    EXPECT_EQ(a.transform().position(), at);
+
+    a.transform().SetPosition({50, 0, 0});
+    holder.transform().SetPosition({-20, 0, 10});
+    Frames(1);
+    EXPECT_EQ(a.transform().position(), at) << "a move by someone else is undone, as while running";
+    const glm::vec3 childNow = child.transform().position();
+    EXPECT_NEAR(childNow.x, childAt.x, 1e-4f) << "a child keeps its place on the strip when its parent moves";
+    EXPECT_NEAR(childNow.z, childAt.z, 1e-4f);
+}
+
+TEST_F(RecyclerManagerTest, AnObjectAttachedAgainWhileTheStripStandsIsPlacedAtOnce) {
+    Settle();
+    spawner->rate = 0.0f;
+    rails->speed = 0.0f;
+    RecyclerAttached& a = Attached({0, 0, 0}, 100.0f);
+    a.AttachTo(*rails, 0.0f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(a.transform().position().x, 0.0f);
+    // Taken off and put back further along: it belongs 30 units ahead of where it stands.
+    a.Detach();
+    a.transform().SetPosition({5, 0, 0});
+    a.AttachTo(*rails, -30.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(a.transform().position().x, 35.0f);
+    // Attached past its distance: it goes at its first placement, with the strip standing.
+    a.Detach();
+    a.AttachTo(*rails, -150.0f);
+    Frames(1);
+    EXPECT_TRUE(a.sceneObject().isDestroyPending());
+}
+
 TEST_F(RecyclerManagerTest, DestroyedObjectsLeaveTheList) {
     Settle();
     const size_t before = RecyclerManager::Instance->count();

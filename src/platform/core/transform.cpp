@@ -108,10 +108,6 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     SetRotation(glm::quatLookAtRH(-glm::normalize(dir), worldUp));
 }
 
-uint64_t Transform::version() const {
-    return version_;
-}
-
 void Transform::MarkDirty() {
     MarkTurned();
     MarkMoved();

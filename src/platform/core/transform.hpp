@@ -84,7 +84,7 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     // Bumped whenever this transform or an ancestor moves; renderers compare it to skip work.
-    uint64_t version() const;
+    uint64_t version() const { return version_; }
 
     // Converts between Euler degrees (z, then x, then y) and quaternions.
     static glm::quat EulerToQuat(const glm::vec3& degrees);

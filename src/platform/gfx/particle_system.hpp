@@ -8,22 +8,43 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/random.hpp"
 
 namespace engine {
 
+// A particle keeps what it was given at its birth; where it is at an age follows from that in
+// closed form (ParticleSystem::PositionOf), so a frame only ages the system and retires the
+// particles whose time is up, and the drawing works positions out for what it draws.
 struct Particle {
-    glm::vec3 position{0.0f};
-    glm::vec3 velocity{0.0f};
-    float age = 0.0f;
+    glm::vec3 origin{0.0f};    // where it was emitted, in world space
+    glm::vec3 velocity{0.0f};  // at its birth
     float lifetime = 1.0f;
-    float spin = 0.0f;       // radians
+    float spin = 0.0f;       // radians at its birth
     float spinSpeed = 0.0f;  // radians per second
     float sizeScale = 1.0f;
     glm::vec4 tint{1.0f};
+    double birth = 0.0;  // on the system's clock
+    double death = 0.0;  // birth + lifetime
+};
+
+// The particles' own random numbers: a splitmix64 sequence, which costs nothing to seed (effects
+// with particle systems are made all the time) and little to draw from.
+class ParticleRandom {
+public:
+    void Seed(uint64_t seed) { state_ = seed; }
+    // A float in [0, 1], both ends included.
+    float Value();
+    // A float in [a, b].
+    float Range(float a, float b) { return a + (b - a) * Value(); }
+    // An integer in [0, n); 0 when n is 0.
+    size_t Index(size_t n);
+
+private:
+    uint64_t Next();
+    uint64_t state_ = 0;
 };
 
 class ParticleSystem : public Component {
@@ -52,13 +73,26 @@ public:
     void Emit(int count);
     void Play() { emitting = true; }
     void Stop() { emitting = false; }
-    void Clear() { particles_.clear(); }
-    size_t particleCount() const { return particles_.size(); }
-    const std::vector<Particle>& particles() const { return particles_; }
-    // Runs the simulation; called by Update with the frame's game time.
+    void Clear() {
+        particles_.clear();
+        first_ = 0;
+    }
+    size_t particleCount() const { return particles_.size() - first_; }
+    // The live particles, the first to die first.
+    std::span<const Particle> particles() const {
+        return {particles_.data() + first_, particles_.size() - first_};
+    }
+    // Ages the system by `dt`, retires the particles whose time is up and emits; called by
+    // Update with the frame's game time.
     void Simulate(float dt);
 
-    // Size and colour of a particle at its age.
+    // A particle at its age: seconds since its birth, where it is, how fast it goes (gravity
+    // pulls it down, drag takes `drag` of its speed a second, continuously), its turn, its
+    // size and its colour.
+    float AgeOf(const Particle& p) const { return static_cast<float>(clock_ - p.birth); }
+    glm::vec3 PositionOf(const Particle& p) const;
+    glm::vec3 VelocityOf(const Particle& p) const;
+    float SpinOf(const Particle& p) const { return p.spin + p.spinSpeed * AgeOf(p); }
     float SizeOf(const Particle& p) const;
     glm::vec4 ColorOf(const Particle& p) const;
 
@@ -69,9 +103,13 @@ protected:
     void OnDisable() override;
 
 private:
+    // Ordered by death; particles_[first_] dies first. Retired ones stay before first_ until the
+    // dead part is worth closing.
     std::vector<Particle> particles_;
+    size_t first_ = 0;
+    double clock_ = 0.0;  // seconds this system has simulated
     float emitDebt_ = 0.0f;
-    Random random_;
+    ParticleRandom random_;
 };
 
 class TrailRenderer : public Component {

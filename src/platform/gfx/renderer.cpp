@@ -503,12 +503,12 @@ void Renderer::DrawEffects(const Camera& camera) {
             const float h = ps.SizeOf(p) * 0.5f;
             if (h <= 0.0f) continue;
             const glm::vec4 col = ps.ColorOf(p);
-            const float cs = std::cos(p.spin) * h, sn = std::sin(p.spin) * h;
+            const glm::vec3 at = ps.PositionOf(p);
+            const float spin = ps.SpinOf(p);
+            const float cs = std::cos(spin) * h, sn = std::sin(spin) * h;
             const glm::vec3 ax = right * cs + up * sn, ay = up * cs - right * sn;
-            Quad(vs, is, Vertex(p.position - ax - ay, {0, 0}, col, style),
-                 Vertex(p.position + ax - ay, {1, 0}, col, style),
-                 Vertex(p.position + ax + ay, {1, 1}, col, style),
-                 Vertex(p.position - ax + ay, {0, 1}, col, style));
+            Quad(vs, is, Vertex(at - ax - ay, {0, 0}, col, style), Vertex(at + ax - ay, {1, 0}, col, style),
+                 Vertex(at + ax + ay, {1, 1}, col, style), Vertex(at - ax + ay, {0, 1}, col, style));
         }
     });
     registry.trails.ForEach([&](TrailRenderer& t) {

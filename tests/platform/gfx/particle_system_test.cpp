@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/core/frame_rate.hpp"
 #include "platform/core/scene_object.hpp"
@@ -34,8 +36,8 @@ TEST_F(ParticleSystemTest, EmitNowRespectsTheCapAndParticlesDieAtTheirLifetime) 
     ps.Simulate(0.5f);
     EXPECT_EQ(ps.particleCount(), 5u);
     // Straight up at 2 units per second for half a second.
-    EXPECT_NEAR(ps.particles()[0].position.y, 3.0f, 1e-4f);
-    EXPECT_NEAR(ps.particles()[0].position.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(ps.PositionOf(ps.particles()[0]).y, 3.0f, 1e-4f);
+    EXPECT_NEAR(ps.PositionOf(ps.particles()[0]).x, 1.0f, 1e-4f);
     ps.Simulate(0.5f);
     EXPECT_EQ(ps.particleCount(), 0u);
 }
@@ -66,9 +68,120 @@ TEST_F(ParticleSystemTest, ColourAndSizeOverLifeAndSpreadStaysInTheCone) {
         EXPECT_NEAR(ps.SizeOf(p) / p.sizeScale, 0.75f, 1e-4f);
         EXPECT_NEAR(ps.ColorOf(p).r, 0.75f, 1e-4f);
         EXPECT_NEAR(ps.ColorOf(p).b, 0.25f, 1e-4f);
-        const glm::vec3 dir = glm::normalize(p.velocity);
+        const glm::vec3 dir = glm::normalize(ps.VelocityOf(p));
         EXPECT_GE(dir.y, std::cos(glm::radians(30.0f)) - 1e-4f);
     }
+}
+
+TEST_F(ParticleSystemTest, ParticlesOfMixedLifetimesLeaveOneByOneAtTheirOwnAge) {
+    ParticleSystem& ps = Make();
+    ps.lifetime = {0.2f, 1.8f};
+    ps.Emit(20);
+    ps.Simulate(0.1f);
+    ps.Emit(20);                // younger, and some of them die before older ones
+    std::vector<float> deaths;  // on the clock the first ones were born at
+    for (const Particle& p : ps.particles())
+        deaths.push_back(ps.AgeOf(p) > 0.05f ? p.lifetime : p.lifetime + 0.1f);
+    float elapsed = 0.1f;
+    for (int step = 0; step < 25; ++step) {
+        ps.Simulate(0.08f);
+        elapsed += 0.08f;
+        const auto alive =
+            std::count_if(deaths.begin(), deaths.end(), [&](float d) { return d > elapsed + 1e-4f; });
+        ASSERT_EQ(ps.particleCount(), static_cast<size_t>(alive)) << "at " << elapsed << " s";
+        float last = 0.0f;
+        for (const Particle& p : ps.particles()) {
+            EXPECT_LT(ps.AgeOf(p), p.lifetime);
+            const float left = p.lifetime - ps.AgeOf(p);
+            EXPECT_GE(left, last - 1e-5f) << "kept in the order they die";
+            last = left;
+        }
+    }
+    EXPECT_EQ(ps.particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, GravityAndDragFollowTheMotionStepByStep) {
+    struct Case {
+        const char* name;
+        float gravity, drag;
+    };
+    for (const Case c : {Case{"gravity", 9.8f, 0.0f}, Case{"drag", 0.0f, 1.5f}, Case{"both", 4.0f, 0.8f}}) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& ps = Make();
+        ps.gravity = c.gravity;
+        ps.drag = c.drag;
+        ps.direction = {1.0f, 1.0f, 0.0f};
+        ps.Emit(1);
+        const glm::vec3 start = ps.PositionOf(ps.particles()[0]);
+        glm::dvec3 v(ps.VelocityOf(ps.particles()[0])), x(start);
+        // dv/dt = -drag v - gravity, integrated in fine steps for 0.9 s.
+        constexpr int kSteps = 90000;
+        constexpr double kDt = 0.9 / kSteps;
+        for (int i = 0; i < kSteps; ++i) {
+            v += (-double(c.drag) * v - glm::dvec3(0.0, c.gravity, 0.0)) * kDt;
+            x += v * kDt;
+        }
+        for (int frame = 0; frame < 54; ++frame) ps.Simulate(1.0f / 60.0f);
+        ASSERT_EQ(ps.particleCount(), 1u);
+        const Particle& p = ps.particles()[0];
+        EXPECT_NEAR(ps.AgeOf(p), 0.9f, 1e-4f);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(ps.PositionOf(p)[axis], x[axis], 2e-3) << "axis " << axis;
+            EXPECT_NEAR(ps.VelocityOf(p)[axis], v[axis], 2e-3) << "axis " << axis;
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, SquaresTurnBothWaysAndRoundPuffsDoNot) {
+    ParticleSystem& ps = Make();
+    ps.spinSpeed = 2.0f;
+    ps.particleStyle = 1;
+    ps.Emit(40);
+    ps.Simulate(0.5f);
+    int left = 0, right = 0;
+    for (const Particle& p : ps.particles()) {
+        EXPECT_NEAR(ps.SpinOf(p) - p.spin, 0.5f * p.spinSpeed, 1e-5f);
+        (p.spinSpeed < 0.0f ? left : right) += 1;
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+
+    ParticleSystem& round = Make();
+    round.spinSpeed = 2.0f;
+    round.particleStyle = 0;
+    round.Emit(10);
+    round.Simulate(0.5f);
+    for (const Particle& p : round.particles()) EXPECT_EQ(round.SpinOf(p), 0.0f);
+}
+
+TEST_F(ParticleSystemTest, ASteadyStreamKeepsItsRateTimesItsLifetime) {
+    ParticleSystem& ps = Make();
+    ps.lifetime = {0.5f, 1.5f};  // one second on average
+    ps.emissionRate = 120.0f;
+    ps.maxParticles = 1000;
+    ps.Play();
+    for (int frame = 0; frame < 600; ++frame) {
+        world.Frame(1.0 / 60.0);
+        if (frame >= 120) {
+            // Past the longest life: about 120 alive, whatever was retired and closed meanwhile.
+            ASSERT_GT(ps.particleCount(), 90u) << "frame " << frame;
+            ASSERT_LT(ps.particleCount(), 150u) << "frame " << frame;
+        }
+    }
+    for (const Particle& p : ps.particles()) EXPECT_LT(ps.AgeOf(p), p.lifetime);
+    ps.Stop();
+    for (int frame = 0; frame < 100; ++frame) world.Frame(1.0 / 60.0);
+    EXPECT_EQ(ps.particleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, ParticlesDrawNothingFromTheGamesRandomNumbers) {
+    ParticleSystem& ps = Make();
+    ps.shapeRadius = 1.0f;
+    ps.randomTint = true;
+    ps.palette = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    World other;
+    ps.Emit(30);
+    EXPECT_EQ(world.random().Value(), other.random().Value());
 }
 
 TEST(TrailRendererTest, RecordsPointsAsTheObjectMovesAndForgetsOldOnes) {
