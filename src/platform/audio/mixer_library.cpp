@@ -13,7 +13,7 @@ const MixerLibrary* Open() {
         so.Open("libSDL2_mixer-2.0.so.0", "sounds are timed but not heard") &&
         so.Resolve("Mix_Init", lib.Init) && so.Resolve("Mix_Quit", lib.Quit) &&
         so.Resolve("Mix_OpenAudio", lib.OpenAudio) && so.Resolve("Mix_CloseAudio", lib.CloseAudio) &&
-        so.Resolve("Mix_QuerySpec", lib.QuerySpec) &&
+        so.Resolve("Mix_QuerySpec", lib.QueryFormat) &&
         so.Resolve("Mix_AllocateChannels", lib.AllocateChannels) && so.Resolve("Mix_LoadWAV", lib.LoadWAV) &&
         so.Resolve("Mix_FreeChunk", lib.FreeChunk) && so.Resolve("Mix_PlayChannel", lib.PlayChannel) &&
         so.Resolve("Mix_HaltChannel", lib.HaltChannel) && so.Resolve("Mix_Playing", lib.Playing) &&

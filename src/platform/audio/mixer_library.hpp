@@ -12,7 +12,7 @@ struct MixerLibrary {
     decltype(&Mix_Quit) Quit = nullptr;
     decltype(&Mix_OpenAudio) OpenAudio = nullptr;
     decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_QuerySpec) QueryFormat = nullptr;
     decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
     decltype(&Mix_LoadWAV) LoadWAV = nullptr;
     decltype(&Mix_FreeChunk) FreeChunk = nullptr;

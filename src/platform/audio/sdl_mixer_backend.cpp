@@ -59,7 +59,7 @@ bool SdlMixerBackend::Open(const char* fallbackDriver) {
     }
     // The Vorbis decoder is set up here, on the main thread, not by the first preload.
     mix_->Init(MIX_INIT_OGG);
-    mix_->QuerySpec(&frequency_, &format_, &channels_);
+    mix_->QueryFormat(&frequency_, &format_, &channels_);
     bytesPerSample_ = int(SDL_AUDIO_BITSIZE(format_)) / 8;
     owner_.assign(size_t(mix_->AllocateChannels(kInitialChannels)), 0);
     return true;
