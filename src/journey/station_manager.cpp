@@ -21,15 +21,28 @@ Station* StationManager::CurrentStation() const {
     return current.get();
 }
 
+namespace {
+bool IsStationComponent(const engine::Json& c) {
+    return c.is_object() && c.value("type", std::string()) == "Station";
+}
+}  // namespace
+
 bool IsStationTemplate(const engine::Template& tmpl) {
-    const engine::Json& root = tmpl.json();
+    const engine::PreparedTemplate& tree = tmpl.prepared();
+    const engine::PreparedTemplate::Node& top = tree.node(0);
+    if (top.generic == engine::PreparedTemplate::kNone) {
+        for (uint32_t i = 0; i < top.componentCount; ++i)
+            if (IsStationComponent(tree.component(tree.componentId(top, i)))) return true;
+        return false;
+    }
+    const engine::Json& root = tree.generic(top);
     if (!root.is_object()) return false;
     // A root that nests another template is only known once created; the creation checks it.
     if (root.contains("template")) return true;
     auto components = root.find("components");
     if (components == root.end() || !components->is_array()) return false;
     for (const engine::Json& c : *components)
-        if (c.is_object() && c.value("type", std::string()) == "Station") return true;
+        if (IsStationComponent(c)) return true;
     return false;
 }
 

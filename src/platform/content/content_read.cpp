@@ -56,12 +56,15 @@ bool Convert(const Json& j, T& out) {
 
 }  // namespace
 
-bool NumberAsFloat(const Json& j, float& out) {
-    if (!j.is_number()) return false;
-    const double v = j.get<double>();
+float DoubleAsFloat(double v) {
     constexpr double kMax = std::numeric_limits<float>::max();
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    out = v > kMax ? kInf : v < -kMax ? -kInf : static_cast<float>(v);
+    return v > kMax ? kInf : v < -kMax ? -kInf : static_cast<float>(v);
+}
+
+bool NumberAsFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = DoubleAsFloat(j.get<double>());
     return true;
 }
 

@@ -21,5 +21,7 @@ T ReadMemberOr(const Json& object, std::string_view key, T fallback, std::string
 // infinity, explicitly (a plain conversion would be undefined); readers that need finite values
 // (block positions) check for it.
 bool NumberAsFloat(const Json& j, float& out);
+// The same conversion for a number already read as a double.
+float DoubleAsFloat(double v);
 
 }  // namespace engine

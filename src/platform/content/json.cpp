@@ -80,24 +80,30 @@ std::optional<Json> ParseJson(const std::string& text, std::string* error) {
     }
 }
 
-std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
+bool ReadContentText(const std::string& path, std::string& text, std::string* error) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         if (error) *error = "is a folder, not a file";
-        return std::nullopt;
+        return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "file not found";
-        return std::nullopt;
+        return false;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    const std::string text = ss.str();
+    text = std::move(ss).str();
     if (!text.empty() && text.front() == '\0') {
         if (error) *error = "starts with a NUL byte (not a text file)";
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<Json> ReadJsonFile(const std::string& path, std::string* error) {
+    std::string text;
+    if (!ReadContentText(path, text, error)) return std::nullopt;
     return ParseJson(text, error);
 }
 

@@ -19,6 +19,8 @@ std::optional<Json> ParseJson(const std::string& text, std::string* error = null
 // Reads and parses a file; on failure `error` names what went wrong (missing, a folder, binary,
 // or where it is malformed).
 std::optional<Json> ReadJsonFile(const std::string& path, std::string* error = nullptr);
+// Reads a content file's text; false with `error` for a missing file, a folder or a binary file.
+bool ReadContentText(const std::string& path, std::string& text, std::string* error = nullptr);
 // Compact text: no whitespace, members in insertion order.
 std::string ToCompactJson(const Json& value);
 

@@ -45,14 +45,23 @@ std::string Resources::FileFor(const std::string& path) const {
     return contentDir_ + "/" + path + ".json";
 }
 
-const Template* Resources::Store(const std::string& path, std::optional<Json> json,
+namespace {
+// A template file read and prepared (on whichever thread asks); on failure `error` says why.
+std::optional<PreparedTemplate> ReadTemplateFile(const std::string& file, std::string* error) {
+    std::string text;
+    if (!ReadContentText(file, text, error)) return std::nullopt;
+    return PreparedTemplate::Parse(text, error);
+}
+}  // namespace
+
+const Template* Resources::Store(const std::string& path, std::optional<PreparedTemplate> tree,
                                  const std::string& error) {
-    if (!json) {
+    if (!tree) {
         log::Error("{}: {}", FileFor(path), error);
         return nullptr;
     }
     auto& slot = templates_[path];
-    slot = std::make_unique<Template>(path, std::move(*json));
+    slot = std::make_unique<Template>(path, std::move(*tree));
     return slot.get();
 }
 
@@ -68,13 +77,13 @@ std::optional<Json> Resources::ReadContent(const std::string& path, std::string&
 
 const Template* Resources::LoadTemplate(const std::string& path) {
     if (auto it = templates_.find(path); it != templates_.end()) return it->second.get();
-    std::string error;
-    auto json = ReadContent(path, error);
-    if (!json) {
-        log::Error("{}", error);
+    if (!IsSafePath(path)) {
+        log::Error("resource path '{}' is not a relative path inside the content folder", path);
         return nullptr;
     }
-    return Store(path, std::move(json), error);
+    std::string error;
+    auto tree = ReadTemplateFile(FileFor(path), &error);
+    return Store(path, std::move(tree), error);
 }
 
 const Json* Resources::LoadJson(const std::string& path) {
@@ -103,8 +112,9 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string&
             log::Error("resource path '{}' is not a relative path inside the content folder", path);
         } else {
             const std::string file = FileFor(path);
-            request->pending_ = std::async(
-                std::launch::async, [file, req = request.get()] { return ReadJsonFile(file, &req->error_); });
+            request->pending_ = std::async(std::launch::async, [file, req = request.get()] {
+                return ReadTemplateFile(file, &req->error_);
+            });
         }
     }
     requests_.push_back(request);
@@ -121,11 +131,11 @@ void Resources::Poll() {
                                : true;
         if (due && (ready || deterministic)) {
             if (r->pending_.valid()) {
-                auto json = r->pending_.get();
+                auto tree = r->pending_.get();
                 if (auto it = templates_.find(r->path_); it != templates_.end())
                     r->asset_ = it->second.get();
                 else
-                    r->asset_ = Store(r->path_, std::move(json), r->error_);
+                    r->asset_ = Store(r->path_, std::move(tree), r->error_);
             } else if (IsSafePath(r->path_)) {
                 // Cached when the request was made; read again if it was released since.
                 r->asset_ = LoadTemplate(r->path_);

@@ -35,7 +35,7 @@ private:
     bool done_ = false;
     float progress_ = 0.0f;
     const Template* asset_ = nullptr;
-    std::future<std::optional<Json>> pending_;
+    std::future<std::optional<PreparedTemplate>> pending_;
     std::string error_;
 };
 
@@ -71,7 +71,8 @@ private:
     void Poll();
     // Reads a content file; on failure `error` is the whole developer line.
     std::optional<Json> ReadContent(const std::string& path, std::string& error) const;
-    const Template* Store(const std::string& path, std::optional<Json> json, const std::string& error);
+    const Template* Store(const std::string& path, std::optional<PreparedTemplate> tree,
+                          const std::string& error);
 
     World& world_;
     std::string contentDir_;

@@ -67,10 +67,23 @@ struct TemplatePlan {
     const ComponentRegistry* registry = nullptr;
     uint64_t registryVersion = 0;
     Node root;
+    // A template read from its file (PreparedTemplate) needs only its distinct components worked
+    // out: its objects are read in advance already.
+    std::vector<Component> table;
 };
 
-Template::Template(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}
+Template::Template(std::string path, Json root)
+    : path_(std::move(path)), prepared_(PreparedTemplate::FromJson(std::move(root))) {}
+Template::Template(std::string path, PreparedTemplate prepared)
+    : path_(std::move(path)), prepared_(std::move(prepared)) {}
 Template::~Template() = default;
+
+const Json& Template::json() const {
+    const PreparedTemplate::Node& root = prepared_.node(0);
+    if (root.generic != PreparedTemplate::kNone) return prepared_.generic(root);
+    if (!json_) json_ = prepared_.ToJson();
+    return *json_;
+}
 
 namespace {
 
@@ -225,6 +238,20 @@ std::unique_ptr<Plan> MakePlan(const Json& root, const ComponentRegistry& regist
     return plan;
 }
 
+std::unique_ptr<Plan> MakeTablePlan(const PreparedTemplate& tree, const ComponentRegistry& registry) {
+    auto plan = std::make_unique<Plan>();
+    plan->registry = &registry;
+    plan->registryVersion = registry.version();
+    plan->table.reserve(tree.componentTableSize());
+    for (uint32_t id = 0; id < tree.componentTableSize(); ++id)
+        plan->table.push_back(PlanComponent(tree.component(id), registry));
+    return plan;
+}
+
+bool IsPrepared(const Template& tmpl) {
+    return tmpl.prepared().node(0).generic == PreparedTemplate::kNone;
+}
+
 // ---- building -------------------------------------------------------------------------------------
 
 struct Budget {
@@ -279,6 +306,28 @@ struct Builder {
         for (const Plan::Problem& p : t.problems) ReportHere(p.suffix, p.what);
     }
 
+    // Counts one more object against the budget; false (reported once) when it is spent or the
+    // object is nested too deep (`tooDeep`: found so while working the tree out).
+    bool Admit(bool tooDeep) {
+        if (budget.runaway) return false;
+        if (budget.objects >= kMaxObjectsPerInstance) {
+            ReportHere(
+                "", "more than " + std::to_string(kMaxObjectsPerInstance) +
+                        " objects in one instance (does a template include itself?); the rest is left out");
+            budget.runaway = true;
+            return false;
+        }
+        if (objectDepth >= kMaxObjectDepth || tooDeep) {
+            if (!budget.tooDeepReported)
+                ReportHere("", "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                   " levels; the deeper ones are left out");
+            budget.tooDeepReported = true;
+            return false;
+        }
+        ++budget.objects;
+        return true;
+    }
+
     // Builds one object and its subtree; its references are queued in `ctx`.
     std::unique_ptr<SceneObject> Build(const Plan::Node& node, FieldContext& ctx) {
         switch (node.kind) {
@@ -291,22 +340,7 @@ struct Builder {
             case Plan::Node::Kind::TooDeep:
                 break;
         }
-        if (budget.runaway) return nullptr;
-        if (budget.objects >= kMaxObjectsPerInstance) {
-            ReportHere(
-                "", "more than " + std::to_string(kMaxObjectsPerInstance) +
-                        " objects in one instance (does a template include itself?); the rest is left out");
-            budget.runaway = true;
-            return nullptr;
-        }
-        if (objectDepth >= kMaxObjectDepth || node.kind == Plan::Node::Kind::TooDeep) {
-            if (!budget.tooDeepReported)
-                ReportHere("", "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
-                                   " levels; the deeper ones are left out");
-            budget.tooDeepReported = true;
-            return nullptr;
-        }
-        ++budget.objects;
+        if (!Admit(node.kind == Plan::Node::Kind::TooDeep)) return nullptr;
 
         if (node.nameProblem) ReportHere("/name", *node.nameProblem);
         auto object = world.CreateDetached(node.name);
@@ -400,15 +434,46 @@ struct Builder {
         return object;
     }
 
-    // A whole tree with its own reference root, references resolved.
-    std::unique_ptr<SceneObject> BuildTree(const Plan::Node& node) {
+    // One object of a template's compact form and its subtree; its JSON nodes are worked out
+    // and built as the JSON of any template is.
+    std::unique_ptr<SceneObject> BuildPrepared(const PreparedTemplate& t, uint32_t index,
+                                               const std::vector<Plan::Component>& table, FieldContext& ctx) {
+        const PreparedTemplate::Node& n = t.node(index);
+        if (n.generic != PreparedTemplate::kNone)
+            return Build(PlanNode(t.generic(n), registry, fileDepth, /*whole=*/false), ctx);
+        if (!Admit(false)) return nullptr;
+        auto object = world.CreateDetached(n.hasName ? std::string(t.name(n)) : std::string("Object"));
+        engine::Transform& transform = object->transform();
+        if (n.hasPosition) transform.SetLocalPosition(n.position);
+        if (n.hasRotation) transform.SetLocalRotation(engine::Transform::EulerToQuat(n.rotation));
+        if (n.hasScale) transform.SetLocalScale(n.scale);
+        if (n.hasActive) object->SetActive(n.active);
+        for (uint32_t i = 0; i < n.componentCount; ++i) {
+            PlaceScope at(place, "/components/", i);
+            BuildComponent(*object, table[t.componentId(n, i)], ctx);
+        }
+        ++objectDepth;
+        ++fileDepth;
+        for (uint32_t i = 0; i < n.childCount; ++i) {
+            PlaceScope at(place, "/children/", i);
+            auto child = BuildPrepared(t, t.childId(n, i), table, ctx);
+            if (child) world.Attach(std::move(child), object.get());
+        }
+        --fileDepth;
+        --objectDepth;
+        return object;
+    }
+
+    // A whole tree with its own reference root, references resolved; `make(ctx)` builds it.
+    template <class Make>
+    std::unique_ptr<SceneObject> BuildRooted(const Make& make) {
         Deferred deferred;
         SceneObject* root = nullptr;
         FieldContext ctx;
         ctx.resolve = [&root](const std::string& path) { return root ? root->Find(path) : nullptr; };
         ctx.deferred = &deferred;
         ctx.resources = &world.resources();
-        auto object = Build(node, ctx);
+        auto object = make(ctx);
         if (!object) return nullptr;
         root = object.get();
         for (auto& d : deferred) {
@@ -418,8 +483,18 @@ struct Builder {
         return object;
     }
 
-    // A template's tree, from its kept plan or, before it has one, worked out as it is built.
+    std::unique_ptr<SceneObject> BuildTree(const Plan::Node& node) {
+        return BuildRooted([&](FieldContext& ctx) { return Build(node, ctx); });
+    }
+
+    // A template's tree: a template read from its file from its compact form; one made from JSON
+    // from its kept plan or, before it has one, worked out as it is built.
     std::unique_ptr<SceneObject> BuildTemplate(const Template& tmpl) {
+        if (IsPrepared(tmpl)) {
+            const Plan& plan = *KeptPlan(tmpl, registry);
+            return BuildRooted(
+                [&](FieldContext& ctx) { return BuildPrepared(tmpl.prepared(), 0, plan.table, ctx); });
+        }
         if (const Plan* kept = KeptPlan(tmpl, registry)) return BuildTree(kept->root);
         return BuildTree(PlanNode(tmpl.json(), registry, 0, /*whole=*/false));
     }
@@ -430,6 +505,11 @@ struct Builder {
 const TemplatePlan* KeptPlan(const Template& tmpl, const ComponentRegistry& registry) {
     const TemplatePlan* kept = tmpl.plan_.get();
     if (kept && kept->registry == &registry && kept->registryVersion == registry.version()) return kept;
+    if (IsPrepared(tmpl)) {
+        // Its objects are read in advance: only its few distinct components are left, kept at once.
+        tmpl.plan_ = MakeTablePlan(tmpl.prepared(), registry);
+        return tmpl.plan_.get();
+    }
     if (++tmpl.builds_ < 2) return nullptr;
     tmpl.plan_ = MakePlan(tmpl.json(), registry);
     return tmpl.plan_.get();

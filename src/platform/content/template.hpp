@@ -19,9 +19,11 @@
 // developer error line naming the file, the place in it and what is wrong, and is skipped.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/content/json.hpp"
+#include "platform/content/prepared_template.hpp"
 
 namespace engine {
 
@@ -35,20 +37,29 @@ struct TemplatePlan;
 
 class Template {
 public:
+    // A template made in code from its JSON.
     Template(std::string path, Json root);
+    // A template read from its file, in the compact form instantiation uses.
+    Template(std::string path, PreparedTemplate prepared);
     ~Template();
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
     const std::string& path() const { return path_; }
-    const Json& json() const { return root_; }
+    const PreparedTemplate& prepared() const { return prepared_; }
+    // The tree as JSON. A template read from its file has none of its own: it is made on first
+    // use (for tools and tests; instantiating never asks) and kept. Main thread only.
+    const Json& json() const;
 
 private:
     friend const TemplatePlan* KeptPlan(const Template&, const ComponentRegistry&);
     std::string path_;
-    Json root_;
+    PreparedTemplate prepared_;
+    mutable std::optional<Json> json_;
     // The tree worked out for building (component types and field readers found, transforms
     // read), kept from the second instantiation on: coins and effects are made every few frames,
-    // while a station is made once and would only hold memory with it. Main thread only.
+    // while a station is made once and would only hold memory with it. For a template read from
+    // its file only its distinct components are worked out, kept from the first instantiation
+    // (they are few). Main thread only.
     mutable std::unique_ptr<TemplatePlan> plan_;
     mutable unsigned builds_ = 0;
 };
