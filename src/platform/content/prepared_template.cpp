@@ -174,23 +174,8 @@ private:
                     return false;
                 }
             }
-            case '[': {
-                ++p_;
-                if (!Enter()) return false;
-                SkipSpace();
-                if (p_ < end_ && *p_ == ']') return ++p_, --depth_, true;
-                while (true) {
-                    if (!SkipStrict()) return false;
-                    SkipSpace();
-                    if (AtEnd()) return false;
-                    if (*p_ == ',') {
-                        ++p_;
-                        continue;
-                    }
-                    if (*p_ == ']') return ++p_, --depth_, true;
-                    return false;
-                }
-            }
+            case '[':
+                return ReadArray([this](uint32_t) { return SkipStrict(); });
             case 't':
                 return ReadLiteral("true");
             case 'f':
