@@ -104,9 +104,13 @@ TEST_P(PreparedSameAsJson, MakesTheSameTreeAndMessages) {
     const engine::Template fromJson("Prefab/Case", *json);
     const engine::Template fromText("Prefab/Case", std::move(*prepared));
     const Made expected = Make(fromJson);
-    const Made made = Make(fromText);
-    EXPECT_EQ(made.tree, expected.tree);
-    EXPECT_EQ(made.errors, expected.errors);
+    // The first instance works its components out, the second uses what was kept.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const Made made = Make(fromText);
+        EXPECT_EQ(made.tree, expected.tree);
+        EXPECT_EQ(made.errors, expected.errors);
+    }
     // Its JSON, made again for tools, builds the same too.
     const Made again = Make(engine::Template("Prefab/Case", fromText.json()));
     EXPECT_EQ(again.tree, expected.tree);
