@@ -26,11 +26,15 @@ void FloatingUi::SetScreenPosition(glm::vec2 screen) {
         transform().SetPosition({screen.x, screen.y, 0.0f});
         return;
     }
-    // Anchored at the parent's lower-left corner, in the parent's units.
-    const auto corners = parent->GetWorldCorners();
-    const glm::vec2 lowerLeft(corners[0]);
-    const glm::vec2 worldSize = glm::vec2(corners[2]) - lowerLeft;
-    const glm::vec2 size = parent->rect().size();
+    // Anchored at the parent's lower-left corner, in the parent's units. The parent's rectangle
+    // is worked out once (it asks every rectangle above it): its lower-left and upper-right
+    // corners in the world are what GetWorldCorners gives as its first and third.
+    const engine::ui::Rect r = parent->rect();
+    const glm::mat4& toWorld = parent->transform().localToWorldMatrix();
+    const glm::vec2 lowerLeft(toWorld * glm::vec4(r.x, r.y, 0.0f, 1.0f));
+    const glm::vec2 worldSize =
+        glm::vec2(toWorld * glm::vec4(r.x + r.width, r.y + r.height, 0.0f, 1.0f)) - lowerLeft;
+    const glm::vec2 size = r.size();
     const glm::vec2 unit(size.x > 0.0f ? worldSize.x / size.x : 1.0f,
                          size.y > 0.0f ? worldSize.y / size.y : 1.0f);
     if (rect->anchorMin() != glm::vec2(0.0f) || rect->anchorMax() != glm::vec2(0.0f))

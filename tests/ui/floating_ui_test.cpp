@@ -35,6 +35,19 @@ TEST_F(FloatingUiTest, ACoinSpawnedOnItsTargetPaysAtOnce) {
     EXPECT_EQ(save->money, 25) << "paid in the same frame as Play";
 }
 
+TEST_F(FloatingUiTest, ItIsPutOnTheScreenPointAskedForUnderAMovedAndScaledParent) {
+    // The HUD's flying layer need not fill the screen at scale 1: the point is met all the same.
+    engine::SceneObject& layer = AddUi("Flying", {-120.0f, 45.0f}, {600.0f, 400.0f});
+    layer.transform().SetLocalScale({0.5f, 2.0f, 1.0f});
+    auto& coin = AddUi("Coin", {0.0f, 0.0f}, {40.0f, 40.0f}, &layer).AddComponent<FloatingMoney>();
+    for (const glm::vec2 point :
+         {glm::vec2(100.0f, 100.0f), glm::vec2(900.0f, 250.0f), glm::vec2(640.0f, 360.0f)}) {
+        coin.SetScreenPosition(point);
+        EXPECT_NEAR(coin.screenPosition().x, point.x, 1e-3f);
+        EXPECT_NEAR(coin.screenPosition().y, point.y, 1e-3f);
+    }
+}
+
 TEST_F(FloatingUiTest, WithoutABurstItFliesStraightToTheCounterAndPaysOnce) {
     FloatingMoney& coin = Coin({100.0f, 100.0f});
     const glm::vec2 start = coin.screenPosition();
