@@ -81,7 +81,7 @@ TEST_F(InfoPopupTest, ALinkInATextOpensOnAClickOnItsWords) {
     text.text =
         "<link=\"https://ramblewick.example/help\">Help pages</link> and <link=\"file:///etc/passwd\">a "
         "file</link>";
-    text.raycastTarget = true;
+    text.SetRaycastTarget(true);
     label.AddComponent<OpenHyperlinks>();
     Frames(2);
     // The label is centred on the screen; its text starts at its left edge.

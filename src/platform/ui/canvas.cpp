@@ -39,8 +39,10 @@ void Canvas::OnEnable() {
     world().services().canvases().push_back(this);
     // Before the frame's ticks, so hit tests and game code read this frame's layout.
     hook_ = world().AddFrameHook(FramePhase::Input, [this](World&) { Layout(); });
-    // Whatever happened while it was off, it places everything once now.
+    // Whatever happened while it was off, it places everything once now and asks again what
+    // pointers hit.
     laidOut_ = false;
+    hits_.Forget();
     Layout();
 }
 
@@ -75,6 +77,7 @@ void Canvas::Layout() {
         rt->anchorMin_ = rt->anchorMax_ = rt->pivot_ = half;
         rt->anchoredPosition_ = glm::vec2(0.0f);
         rt->sizeDelta_ = size;
+        ++rt->version_;
         rootChanged = true;
     }
     Transform& t = transform();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/ui/hit_cache.hpp"
 #include "platform/ui/ui_kinds.hpp"
 
 namespace engine::ui {
@@ -44,6 +45,13 @@ public:
     // Lays out every canvas of the world.
     static void LayoutAll(const World& world);
 
+    // The topmost graphic catching pointers at a screen point in this canvas's tree, or null;
+    // remembered while nothing that could change it changes (see hit_cache.hpp).
+    Graphic* HitAt(glm::vec2 screenPoint) { return hits_.Hit(sceneObject(), screenPoint); }
+    // Drops what HitAt remembers; for a graphic that starts or stops catching pointers.
+    void ForgetHits() { hits_.Forget(); }
+    const HitCache& hitCache() const { return hits_; }
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -62,6 +70,7 @@ private:
     bool isRoot_ = false;
     RectTransform* rect_ = nullptr;
     const CanvasScaler* scaler_ = nullptr;
+    HitCache hits_;
 };
 
 // Sets the canvas scale factor from the screen size.

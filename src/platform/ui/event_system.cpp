@@ -15,31 +15,6 @@ namespace engine::ui {
 
 namespace {
 
-Graphic* HitIn(SceneObject& o, glm::vec2 p) {
-    if (!o.activeInHierarchy()) return nullptr;
-    bool mask = false;
-    for (const auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && !g->blocksRaycasts) return nullptr;
-        if (ComponentCast<RectMask>(c.get())) mask = true;
-    }
-    // Later children draw on top, so they are asked first.
-    bool childrenVisible = true;
-    if (mask)
-        if (const RectTransform* rt = o.GetComponent<RectTransform>())
-            childrenVisible = rt->ContainsScreenPoint(p);
-    if (childrenVisible)
-        for (size_t i = o.childCount(); i-- > 0;)
-            if (Graphic* g = HitIn(*o.child(i), p)) return g;
-    const auto& comps = o.components();
-    for (size_t i = comps.size(); i-- > 0;) {
-        auto* g = ComponentCast<Graphic>(comps[i].get());
-        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        if (const RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p)) return g;
-    }
-    return nullptr;
-}
-
 template <class H>
 H* HandlerOn(SceneObject* o) {
     if (!o || !o->activeInHierarchy()) return nullptr;
@@ -73,7 +48,7 @@ void Execute(SceneObject* o, F&& f) {
 Graphic* RaycastUi(const World& world, glm::vec2 p) {
     const std::vector<Canvas*> canvases = Canvas::CanvasesOf(world);
     for (size_t i = canvases.size(); i-- > 0;)
-        if (Graphic* g = HitIn(canvases[i]->sceneObject(), p)) return g;
+        if (Graphic* g = canvases[i]->HitAt(p)) return g;
     return nullptr;
 }
 

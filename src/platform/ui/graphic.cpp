@@ -11,6 +11,13 @@ RectTransform* Graphic::rectTransform() const {
     return sceneObject().GetComponent<RectTransform>();
 }
 
+void Graphic::SetRaycastTarget(bool catches) {
+    if (catches == raycastTarget_) return;
+    raycastTarget_ = catches;
+    if (!isAttached()) return;
+    if (Canvas* c = canvas()) c->ForgetHits();
+}
+
 Canvas* Graphic::canvas() const {
     Canvas* found = nullptr;
     for (SceneObject* o = &sceneObject(); o; o = o->parent())

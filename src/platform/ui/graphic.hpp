@@ -20,7 +20,10 @@ public:
     Graphic() { AddKind(kKind); }
 
     glm::vec4 color{1.0f};
-    bool raycastTarget = true;
+    // Whether it catches pointers. Set through the setter, which tells its canvas: the canvas
+    // remembers what pointers hit (see hit_cache.hpp).
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool catches);
 
     // A multiplier on the colour, faded by buttons for their colour-tint transition.
     glm::vec4 tint() const { return tint_; }
@@ -39,6 +42,7 @@ protected:
 
 private:
     glm::vec4 tint_{1.0f};
+    bool raycastTarget_ = true;
 };
 
 }  // namespace engine::ui

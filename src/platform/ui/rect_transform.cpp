@@ -103,25 +103,30 @@ void RectTransform::NotLiveChanged() {
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
+    ++version_;
     anchorMin_ = v;
     Changed(true);
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
+    ++version_;
     anchorMax_ = v;
     Changed(true);
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    ++version_;
     anchorMin_ = min;
     anchorMax_ = max;
     Changed(true);
 }
 void RectTransform::SetPivot(glm::vec2 v) {
+    ++version_;
     pivot_ = v;
     Changed(true);
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
+    ++version_;
     // Only this object moves: children are placed relative to it.
     if (!live_)
         NotLiveChanged();
@@ -131,15 +136,18 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
+    ++version_;
     Changed(true);
 }
 void RectTransform::SetOffsetMin(glm::vec2 v) {
+    ++version_;
     const glm::vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
     Changed(true);
 }
 void RectTransform::SetOffsetMax(glm::vec2 v) {
+    ++version_;
     const glm::vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;

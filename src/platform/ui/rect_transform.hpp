@@ -75,6 +75,10 @@ public:
     // Re-places this object from its rectangle, and its descendants; cheap when nothing changed.
     void UpdateLayout();
 
+    // Bumped whenever one of its values is set (anchors, pivot, position, size), so a cache of
+    // what its rectangle covers knows when to look again; its transform has a version of its own.
+    uint64_t version() const { return version_; }
+
 protected:
     void Awake() override { live_ = true; }
     void OnEnable() override { UpdateLayout(); }
@@ -92,6 +96,7 @@ private:
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};
     // False while a template sets the authored values, before the component is on its object.
     bool live_ = false;
+    uint64_t version_ = 0;
 };
 
 }  // namespace engine::ui

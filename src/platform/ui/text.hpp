@@ -35,7 +35,7 @@ public:
     bool richText = true;
     float lineSpacing = 1.0f;
 
-    Text() { raycastTarget = false; }
+    Text() { SetRaycastTarget(false); }
 
     void SetText(const std::string& t) { text = t; }
     // The laid-out block's size in canvas units (lays the text out if needed).

@@ -35,7 +35,12 @@ auto Vec2Setter(Setter<T> set) {
 template <class T>
 void GraphicFields(ComponentRegistry::Builder<T>& b) {
     b.Field("color", static_cast<glm::vec4 T::*>(&Graphic::color))
-        .Field("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
+        .Custom("raycastTarget", [](T& g, const Json& j, FieldContext& ctx, std::string& err) {
+            bool catches = true;
+            if (!FieldCodec<bool>::Read(j, catches, ctx, err)) return false;
+            g.SetRaycastTarget(catches);
+            return true;
+        });
 }
 
 template <class T>

@@ -150,7 +150,7 @@ TEST_F(EventSystemTest, TheTopmostElementTakesThePointer) {
     ui.ClickAt(kLeft);
     EXPECT_EQ(leftClicks, 0);
     EXPECT_EQ(counter->taps, 0);
-    dimmer.raycastTarget = false;
+    dimmer.SetRaycastTarget(false);
     ui.ClickAt(kLeft);
     EXPECT_EQ(leftClicks, 1);
     // A canvas with a higher sorting order is above this one.
