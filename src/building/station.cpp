@@ -167,6 +167,17 @@ engine::Sequence Station::InitProcess() {
         LazyInit();
         co_return;
     }
+    if (world().resources().deterministic) {
+        // A deterministic world (headless runs, tests) finishes the registration exactly one
+        // frame after it started, as it finishes background loads, and would wait for a worker
+        // thread then: the main thread registers now and shows it done at that frame, with no
+        // thread to start and wait for.
+        RegisterCells();
+        co_await engine::NextFrame{};
+        isDoneRegister_.store(true, std::memory_order_release);
+        LazyInit();
+        co_return;
+    }
 
     bool threaded = true;
     try {
@@ -178,21 +189,19 @@ engine::Sequence Station::InitProcess() {
         RegisterBlocks();
     }
     if (threaded) {
-        // A deterministic world (headless runs, tests) finishes the registration exactly one
-        // frame after it started, as it finishes background loads: the poll then waits for
-        // the flag. Otherwise the poll only looks.
-        const bool waitForIt = world().resources().deterministic;
-        auto registered = [this, waitForIt] {
-            if (waitForIt)
-                while (!IsDoneRegister()) std::this_thread::yield();
-            return IsDoneRegister();
-        };
+        // The poll only looks: the station is initialised in the first frame after the thread is done.
+        auto registered = [this] { return IsDoneRegister(); };
         co_await engine::WaitUntil{registered};
     }
     LazyInit();
 }
 
 void Station::RegisterBlocks() {
+    RegisterCells();
+    isDoneRegister_.store(true, std::memory_order_release);
+}
+
+void Station::RegisterCells() {
     // Runs on the worker thread in background mode: no engine calls, no blocks, no handles;
     // only the cells copied before the thread started.
     std::unordered_map<GridPosition, uint32_t> cells;
@@ -211,7 +220,6 @@ void Station::RegisterBlocks() {
     minZ = lowestZ;
     width = widest;
     bounds = box.box;
-    isDoneRegister_.store(true, std::memory_order_release);
 }
 
 void Station::LazyInit() {

@@ -8,11 +8,13 @@
 // holds the blocks (every mesh renderer of the hierarchy, active or not, is a block, its pivot
 // at the centre of a unit cube); `confettiPivotRoot` names the parent of the confetti points.
 //
-// Threads: in background mode RegisterBlocks runs on a worker thread. It reads only the grid
-// positions taken before it starts and writes only dict, minZ, width and bounds, then publishes
-// IsDoneRegister with release ordering; the main thread reads those fields only after an
-// acquire load of IsDoneRegister returned true (the thread is joined only when the station is
-// destroyed, so that flag is the one synchronisation). Everything else runs on the main thread.
+// Threads: in background mode, unless the world runs deterministically (the main thread then
+// registers at once and shows it done one frame later), RegisterBlocks runs on a worker thread.
+// It reads only the grid positions taken before it starts and writes only dict, minZ, width and
+// bounds, then publishes IsDoneRegister with release ordering; the main thread reads those fields
+// only after an acquire load of IsDoneRegister returned true (the thread is joined only when the
+// station is destroyed, so that flag is the one synchronisation). Everything else runs on the
+// main thread.
 
 #include <atomic>
 #include <cstdint>
@@ -97,7 +99,10 @@ protected:
 
 private:
     engine::Sequence InitProcess();
+    // RegisterCells, then IsDoneRegister is published.
     void RegisterBlocks();
+    // Fills dict, minZ, width and bounds from registerPositions_.
+    void RegisterCells();
     void LazyInit();
     void CacheY(const BuildUnit& unit);
     // Lays the column rectangle over where the blocks stand now (see LazyInit).
