@@ -72,6 +72,7 @@ const engine::Template* StationManager::LoadStationTemplate(int level, std::stri
         return nullptr;
     }
     name = templatePath + StationTemplateNames[static_cast<size_t>(ClampIndex(level))];
+    ForgetPrefetchUnless(name);
     // A missing or unreadable file is reported by the resource loader, naming the file.
     const engine::Template* tmpl = world().resources().LoadTemplate(name);
     if (!tmpl) return nullptr;
@@ -118,6 +119,7 @@ void StationManager::Spawn(int level) {
     if (!station) return;
     asyncResult = station;
     Place(*station);
+    PrefetchAfter(ClampIndex(level));
 }
 
 void StationManager::SpawnAsync(int level) {
@@ -128,11 +130,28 @@ void StationManager::SpawnAsync(int level) {
         engine::log::Error("StationManager '{}': no station templates are named", sceneObject().name());
         return;
     }
-    const std::string name = templatePath + StationTemplateNames[static_cast<size_t>(ClampIndex(level))];
-    loadSequence = StartSequence(LoadInBackground(name, ++requestCount_));
+    const int index = ClampIndex(level);
+    const std::string name = templatePath + StationTemplateNames[static_cast<size_t>(index)];
+    ForgetPrefetchUnless(name);
+    loadSequence = StartSequence(LoadInBackground(name, index, ++requestCount_));
 }
 
-engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t request) {
+void StationManager::PrefetchAfter(int index) {
+    const int n = StationLength();
+    if (n <= 1) return;
+    const std::string next = templatePath + StationTemplateNames[static_cast<size_t>((index + 1) % n)];
+    ForgetPrefetchUnless(next);
+    world().resources().Prefetch(next);
+    prefetched_ = next;
+}
+
+void StationManager::ForgetPrefetchUnless(const std::string& name) {
+    if (prefetched_.empty()) return;
+    if (prefetched_ != name) world().resources().ReleaseTemplate(prefetched_);
+    prefetched_.clear();
+}
+
+engine::Sequence StationManager::LoadInBackground(std::string name, int index, uint64_t request) {
     std::shared_ptr<engine::ResourceRequest> load = world().resources().LoadTemplateAsync(name);
     auto loaded = [load] { return load->isDone(); };
     co_await engine::WaitUntil{loaded};
@@ -158,6 +177,7 @@ engine::Sequence StationManager::LoadInBackground(std::string name, uint64_t req
         });
     co_await creation;
     ReleaseStationTemplate(name, *tmpl);
+    PrefetchAfter(index);
 }
 
 void StationManager::ReleaseStationTemplate(const std::string& name, const engine::Template& tmpl) {

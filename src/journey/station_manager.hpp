@@ -89,7 +89,13 @@ private:
     // A station's parsed template is megabytes and is needed only while its station is created:
     // each is dropped once its station stands, so a long journey does not keep all of them.
     void ReleaseStationTemplate(const std::string& name, const engine::Template& tmpl);
-    engine::Sequence LoadInBackground(std::string name, uint64_t request);
+    engine::Sequence LoadInBackground(std::string name, int index, uint64_t request);
+    // The journey meets the stations in their order, wrapping: once station `index` stands, the
+    // next one's file is read on a worker thread, so that its load later waits for no reading.
+    void PrefetchAfter(int index);
+    // A load of `name` takes the prefetched station if it is the one; a prefetch of another one
+    // is dropped, so no guess stays in memory.
+    void ForgetPrefetchUnless(const std::string& name);
     void Deliver(engine::SceneObject* object, uint64_t request);
     // A loaded station that never became current is replaced: it would stand in the site.
     void DropUnpromotedResult();
@@ -98,6 +104,7 @@ private:
 
     engine::SequenceHandle loadSequence;
     uint64_t requestCount_ = 0;
+    std::string prefetched_;
 };
 
 // True when the template's root carries a Station component (the file is a station template).

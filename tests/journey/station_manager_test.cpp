@@ -14,6 +14,7 @@
 #include "game/game_components.hpp"
 #include "game/game_state.hpp"
 #include "platform/content/component_registry.hpp"
+#include "platform/content/resources.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -163,6 +164,32 @@ TEST_F(StationManagerTest, EachLoadReadsTheStationFileAgainOnceItsStationStands)
         content.Station("Deep", Depth(0, 0, 3));
         EXPECT_EQ(load(), 3u) << c.what << ": the second load read the file again";
     }
+}
+
+TEST_F(StationManagerTest, TheNextStationIsReadAheadAndAGuessNotTakenIsDropped) {
+    engine::Resources& resources = world.resources();
+    const auto framesToLoad = [&](int level) {
+        manager->SpawnAsync(level);
+        int frames = 0;
+        while (!manager->LoadEnd() && frames < 120) {
+            world.Frame(1.0 / 60);
+            ++frames;
+        }
+        return frames;
+    };
+    const int unread = framesToLoad(0);
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Deep")) << "the journey's next station";
+    EXPECT_EQ(framesToLoad(1), unread) << "read ahead, the load still takes its usual frames";
+    EXPECT_EQ(manager->asyncResult->units.size(), 12u);
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Last"));
+    framesToLoad(0);  // not the station guessed
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/stations/Last")) << "the guess is let go";
+    framesToLoad(2);
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Shallow"))
+        << "after the last station comes the first";
+    manager->Spawn(1);
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/stations/Shallow"));
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Last")) << "a load at once reads ahead too";
 }
 
 TEST_F(StationManagerTest, StationsOfDifferentDepthsShareTheirFrontRow) {

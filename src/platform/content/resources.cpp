@@ -32,6 +32,8 @@ Resources::Resources(World& world, std::string contentDir)
 Resources::~Resources() {
     for (auto& r : requests_)
         if (r->pending_.valid()) r->pending_.wait();
+    for (auto& [path, read] : prefetches_) read.wait();
+    for (auto& read : dropped_) read.wait();
 }
 
 bool Resources::IsSafePath(const std::string& path) {
@@ -46,23 +48,37 @@ std::string Resources::FileFor(const std::string& path) const {
 }
 
 namespace {
-// A template file read and prepared (on whichever thread asks); on failure `error` says why.
-std::optional<PreparedTemplate> ReadTemplateFile(const std::string& file, std::string* error) {
+// A template file read and prepared, on whichever thread asks.
+TemplateRead ReadTemplateFile(const std::string& file) {
+    TemplateRead read;
     std::string text;
-    if (!ReadContentText(file, text, error)) return std::nullopt;
-    return PreparedTemplate::Parse(text, error);
+    if (ReadContentText(file, text, &read.error)) read.tree = PreparedTemplate::Parse(text, &read.error);
+    return read;
 }
 }  // namespace
 
-const Template* Resources::Store(const std::string& path, std::optional<PreparedTemplate> tree,
-                                 const std::string& error) {
-    if (!tree) {
-        log::Error("{}: {}", FileFor(path), error);
+const Template* Resources::Store(const std::string& path, TemplateRead read) {
+    if (!read.tree) {
+        log::Error("{}: {}", FileFor(path), read.error);
         return nullptr;
     }
     auto& slot = templates_[path];
-    slot = std::make_unique<Template>(path, std::move(*tree));
+    slot = std::make_unique<Template>(path, std::move(*read.tree));
     return slot.get();
+}
+
+std::future<TemplateRead> Resources::TakePrefetch(const std::string& path) {
+    auto it = prefetches_.find(path);
+    if (it == prefetches_.end()) return {};
+    std::future<TemplateRead> read = std::move(it->second);
+    prefetches_.erase(it);
+    return read;
+}
+
+void Resources::Prefetch(const std::string& path) {
+    if (templates_.count(path) || prefetches_.count(path) || !IsSafePath(path)) return;
+    prefetches_[path] =
+        std::async(std::launch::async, [file = FileFor(path)] { return ReadTemplateFile(file); });
 }
 
 std::optional<Json> Resources::ReadContent(const std::string& path, std::string& error) const {
@@ -81,9 +97,8 @@ const Template* Resources::LoadTemplate(const std::string& path) {
         log::Error("resource path '{}' is not a relative path inside the content folder", path);
         return nullptr;
     }
-    std::string error;
-    auto tree = ReadTemplateFile(FileFor(path), &error);
-    return Store(path, std::move(tree), error);
+    std::future<TemplateRead> prefetched = TakePrefetch(path);
+    return Store(path, prefetched.valid() ? prefetched.get() : ReadTemplateFile(FileFor(path)));
 }
 
 const Json* Resources::LoadJson(const std::string& path) {
@@ -101,6 +116,8 @@ const Json* Resources::LoadJson(const std::string& path) {
 
 void Resources::ReleaseTemplate(const std::string& path) {
     templates_.erase(path);
+    if (std::future<TemplateRead> read = TakePrefetch(path); read.valid())
+        dropped_.push_back(std::move(read));
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string& path) {
@@ -111,10 +128,10 @@ std::shared_ptr<ResourceRequest> Resources::LoadTemplateAsync(const std::string&
         if (!IsSafePath(path)) {
             log::Error("resource path '{}' is not a relative path inside the content folder", path);
         } else {
-            const std::string file = FileFor(path);
-            request->pending_ = std::async(std::launch::async, [file, req = request.get()] {
-                return ReadTemplateFile(file, &req->error_);
-            });
+            request->pending_ = TakePrefetch(path);
+            if (!request->pending_.valid())
+                request->pending_ =
+                    std::async(std::launch::async, [file = FileFor(path)] { return ReadTemplateFile(file); });
         }
     }
     requests_.push_back(request);
@@ -131,11 +148,11 @@ void Resources::Poll() {
                                : true;
         if (due && (ready || deterministic)) {
             if (r->pending_.valid()) {
-                auto tree = r->pending_.get();
+                TemplateRead read = r->pending_.get();
                 if (auto it = templates_.find(r->path_); it != templates_.end())
                     r->asset_ = it->second.get();
                 else
-                    r->asset_ = Store(r->path_, std::move(tree), r->error_);
+                    r->asset_ = Store(r->path_, std::move(read));
             } else if (IsSafePath(r->path_)) {
                 // Cached when the request was made; read again if it was released since.
                 r->asset_ = LoadTemplate(r->path_);
@@ -147,6 +164,9 @@ void Resources::Poll() {
         }
     }
     std::erase_if(requests_, [](const auto& r) { return r->done_; });
+    std::erase_if(dropped_, [](const std::future<TemplateRead>& read) {
+        return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@
 namespace engine {
 
 class World;
+
+// A template file read on a worker thread: the compact form, or why there is none.
+struct TemplateRead {
+    std::optional<PreparedTemplate> tree;
+    std::string error;
+};
 
 class ResourceRequest {
 public:
@@ -35,8 +42,7 @@ private:
     bool done_ = false;
     float progress_ = 0.0f;
     const Template* asset_ = nullptr;
-    std::future<std::optional<PreparedTemplate>> pending_;
-    std::string error_;
+    std::future<TemplateRead> pending_;
 };
 
 class Resources {
@@ -56,11 +62,17 @@ public:
     // Any JSON content file ("Tables/upgrades"), cached like templates.
     const Json* LoadJson(const std::string& path);
     std::shared_ptr<ResourceRequest> LoadTemplateAsync(const std::string& path);
+    // Starts reading a template on a worker thread now, so that a load of it later (at once or in
+    // the background) finds it read: the station the journey comes to next. Nothing happens when
+    // it is cached or already on its way. Loads finish on the same frames as without it.
+    void Prefetch(const std::string& path);
+    bool IsPrefetching(const std::string& path) const { return prefetches_.count(path) != 0; }
     // Drops a cached template, so its parsed tree no longer stays in memory; the next load reads
     // the file again. A station's tree is several megabytes and is used once per build, so its
     // owner lets it go once the station stands. Every pointer to the template from LoadTemplate
     // or a finished request dies with it: only the caller that knows nobody else holds one may
     // call this. A request still on its way is safe: it reads the file again when it completes.
+    // A prefetch of it still on its way is dropped too (its thread finishes alone).
     void ReleaseTemplate(const std::string& path);
 
     // Frames a background load takes at least; loads finish exactly then when deterministic.
@@ -71,14 +83,18 @@ private:
     void Poll();
     // Reads a content file; on failure `error` is the whole developer line.
     std::optional<Json> ReadContent(const std::string& path, std::string& error) const;
-    const Template* Store(const std::string& path, std::optional<PreparedTemplate> tree,
-                          const std::string& error);
+    const Template* Store(const std::string& path, TemplateRead read);
+    // The read of a prefetch of `path`, handed over (empty future when there is none).
+    std::future<TemplateRead> TakePrefetch(const std::string& path);
 
     World& world_;
     std::string contentDir_;
     std::map<std::string, std::unique_ptr<Template>> templates_;
     std::map<std::string, std::unique_ptr<Json>> json_;
     std::vector<std::shared_ptr<ResourceRequest>> requests_;
+    std::map<std::string, std::future<TemplateRead>> prefetches_;
+    // Prefetches dropped before they finished: waited for only when the resources go.
+    std::vector<std::future<TemplateRead>> dropped_;
     int hookId_ = 0;
 };
 

@@ -84,4 +84,45 @@ TEST_F(ResourcesTest, ARequestMadeWhileCachedStillLoadsWhenTheTemplateIsReleased
     EXPECT_NE(capture.lines()[0].text.find("Thing.json"), std::string::npos) << capture.lines()[0].text;
 }
 
+TEST_F(ResourcesTest, APrefetchIsTakenOverByTheNextLoadWhichFinishesOnItsUsualFrame) {
+    WriteNamed("Ahead");
+    engine::Resources& resources = world.resources();
+    resources.Prefetch("Prefab/Thing");
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/Thing"));
+    resources.Prefetch("Prefab/Thing");  // already on its way: nothing more starts
+
+    const int64_t asked = world.time().frameCount;
+    auto request = resources.LoadTemplateAsync("Prefab/Thing");
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing")) << "the request took the read over";
+    EXPECT_EQ(NameOf(Await(request)), "Ahead");
+    EXPECT_EQ(world.time().frameCount - asked, resources.minFrames) << "done on the frame it is always done";
+
+    resources.Prefetch("Prefab/Thing");
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing")) << "cached: nothing to read ahead";
+    resources.ReleaseTemplate("Prefab/Thing");
+    resources.Prefetch("Prefab/Thing");
+    EXPECT_EQ(NameOf(resources.LoadTemplate("Prefab/Thing")), "Ahead") << "a load at once takes it over too";
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing"));
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+TEST_F(ResourcesTest, APrefetchReleasedIsDroppedAndAPrefetchOfAMissingFileIsReportedWhenLoaded) {
+    engine::Resources& resources = world.resources();
+    WriteNamed("Guess");
+    resources.Prefetch("Prefab/Thing");
+    resources.ReleaseTemplate("Prefab/Thing");
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing")) << "a guess not taken is let go";
+    WriteNamed("Later");
+    EXPECT_EQ(NameOf(resources.LoadTemplate("Prefab/Thing")), "Later") << "read afresh";
+
+    resources.Prefetch("Prefab/Missing");
+    resources.Prefetch("../outside");
+    EXPECT_FALSE(resources.IsPrefetching("../outside"));
+    EXPECT_TRUE(capture.lines().empty()) << "nothing is said until somebody loads it";
+    EXPECT_EQ(resources.LoadTemplate("Prefab/Missing"), nullptr);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].text.find("Missing.json: file not found"), std::string::npos)
+        << capture.lines()[0].text;
+}
+
 }  // namespace
