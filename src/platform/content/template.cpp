@@ -344,6 +344,8 @@ struct Builder {
 
         if (node.nameProblem) ReportHere("/name", *node.nameProblem);
         auto object = world.CreateDetached(node.name);
+        object->Reserve(node.components.size(),
+                        node.childrenToPlan ? node.childrenToPlan->size() : node.children.size());
         ApplyTransform(*object, node.transform);
 
         if (node.componentsProblem) ReportHere("/components", *node.componentsProblem);
@@ -443,6 +445,7 @@ struct Builder {
             return Build(PlanNode(t.generic(n), registry, fileDepth, /*whole=*/false), ctx);
         if (!Admit(false)) return nullptr;
         auto object = world.CreateDetached(n.hasName ? std::string(t.name(n)) : std::string("Object"));
+        object->Reserve(n.componentCount, n.childCount);
         engine::Transform& transform = object->transform();
         if (n.hasPosition) transform.SetLocalPosition(n.position);
         if (n.hasRotation) transform.SetLocalRotation(engine::Transform::EulerToQuat(n.rotation));

@@ -102,6 +102,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for the components and children a builder is about to add, so that their lists do not
+    // grow a step at a time: a template knows both counts.
+    void Reserve(size_t components, size_t children) {
+        components_.reserve(components_.size() + components);
+        children_.reserve(children_.size() + children);
+    }
 
 private:
     friend class World;
