@@ -4,6 +4,7 @@
 #include "platform/app/frame_driver.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ TEST(FrameDriverTest, RunsExactlyTheFramesAskedForOrUntilDone) {
 // line, on the frames' clock: the same frame in every run.
 TEST(FrameDriverTest, ASecondOfQuietFramesWritesTheLogsHeldBackCounts) {
     const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "ramblewick_frame_driver_test.log";
+        std::filesystem::temp_directory_path() /
+        ("ramblewick_frame_driver_test_" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(file);
     log::SetConsoleOutput(false);
     ASSERT_TRUE(log::OpenLogFile(file.string()));

@@ -1,6 +1,7 @@
 #include "platform/content/template.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -186,7 +187,8 @@ TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkip
 
 TEST(TemplateBudget, FanOutWithinTheNestingLimitStopsAtTheObjectBudgetWithOneLine) {
     // Ten templates, each holding four of the next: about a million objects if nothing stopped it.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "template_budget_test";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("template_budget_test_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Prefab");
     for (int i = 0; i < 10; ++i) {

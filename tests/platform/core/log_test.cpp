@@ -16,7 +16,11 @@ double FakeNow() {
 }
 
 struct LogRepeatFixture : ::testing::Test {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "ramblewick_log_repeat_test.log";
+    // One file a case: ctest runs the cases side by side. Named after the case, not the process,
+    // because a death test's child writes the same file from a fresh process.
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 (std::string("ramblewick_log_repeat_") +
+                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
     void SetUp() override {
         std::filesystem::remove(file);
         engine::log::SetConsoleOutput(false);

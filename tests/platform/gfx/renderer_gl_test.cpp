@@ -1,6 +1,7 @@
 // Drawing tests on a real GL context (llvmpipe offscreen here).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -293,7 +294,8 @@ TEST_F(RendererGlSceneTest, TheSceneUnderAnOpaqueBottomBarIsLeftOutWithoutChangi
 
 TEST_F(RendererGlSceneTest, AShaderThatDoesNotCompileIsReportedAndDrawsMagenta) {
     // A copy of the content whose toon shader is broken.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ramblewick-broken-shader";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ramblewick-broken-shader-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::copy(DefaultContentDir(), dir, std::filesystem::copy_options::recursive);
     {
