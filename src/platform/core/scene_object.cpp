@@ -79,7 +79,6 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
-    world_.BumpLayoutVersion();
     world_.MarkSubtreeChanged(this);
     if (activeInHierarchy_ && !destroyPending_) {
         c.awoken_ = true;

@@ -137,7 +137,6 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
         o.SetSceneRecursive(target);
     }
     o.transform_.MarkDirty();
-    ++layoutVersion_;
     MarkSubtreeChanged(&o);
     ++walkDepth_;
     Propagate(o, parent ? parent->activeInHierarchy_ : true);
@@ -489,7 +488,6 @@ void World::DestroyComponentNow(Component& c) {
     auto it = std::find_if(o.components_.begin(), o.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != o.components_.end()) o.components_.erase(it);
-    ++layoutVersion_;
     MarkSubtreeChanged(&o);
 }
 

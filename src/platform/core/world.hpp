@@ -121,10 +121,10 @@ public:
     size_t tickingCount() const { return updateCount_; }
     bool isWalking() const { return walkDepth_ > 0; }
 
-    // Bumped when an object is placed under a parent or at a scene's root, when a component is
-    // added or removed, and when a transform that counts its moves here (see
-    // Transform::CountMovesIn) is moved. A layout that remembers the value it last placed at
-    // knows nothing it reads has changed while the value stays the same.
+    // Bumped when a transform that counts its moves here (see Transform::CountMovesIn) is moved
+    // by anyone but its layout, and when a rectangle not yet placed is set. Together with the
+    // change stamp of its root (SceneObject::subtreeChangedAt), which follows what is placed
+    // where, a layout that remembers both knows nothing it reads has changed while they stay.
     uint64_t layoutVersion() const { return layoutVersion_; }
     uint64_t* layoutVersionCounter() { return &layoutVersion_; }
     void BumpLayoutVersion() { ++layoutVersion_; }

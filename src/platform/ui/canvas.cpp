@@ -53,15 +53,17 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Refresh() {
-    isRoot_ = IsRootCanvas(*this);
     rect_ = rectTransform();
     scaler_ = sceneObject().GetComponent<CanvasScaler>();
-    seenVersion_ = world().layoutVersion();
+    seenStamp_ = sceneObject().subtreeChangedAt();
     seen_ = true;
 }
 
 void Canvas::Layout() {
-    if (!seen_ || seenVersion_ != world().layoutVersion()) Refresh();
+    // A component coming or going here stamps this object; a canvas above it stamps nothing
+    // here, so that is asked each time (a short walk: canvases sit near the top).
+    if (!seen_ || seenStamp_ != sceneObject().subtreeChangedAt()) Refresh();
+    isRoot_ = IsRootCanvas(*this);
     if (!isRoot_) return;
     const Screen& display = world().services().screen();
     const glm::vec2 screen(float(display.width()), float(display.height()));
@@ -90,10 +92,20 @@ void Canvas::Layout() {
         t.SetLocalScale(glm::vec3(s, s, s));
         rootChanged = true;
     }
-    // Placing again with nothing changed would move nothing.
-    if (laidOut_ && !rootChanged && laidOutVersion_ == world().layoutVersion()) return;
-    rt->UpdateLayout();
+    // Placing again with nothing changed would move nothing; after objects came, went or moved
+    // within the tree, only their branches are placed again.
+    const uint64_t stamp = sceneObject().subtreeChangedAt();
+    if (!laidOut_ || rootChanged || laidOutVersion_ != world().layoutVersion()) {
+        rt->UpdateLayout();
+        ++fullLayouts_;
+    } else if (laidOutStamp_ != stamp) {
+        rt->UpdateChangedLayout();
+        ++branchLayouts_;
+    } else {
+        return;
+    }
     laidOutVersion_ = world().layoutVersion();
+    laidOutStamp_ = stamp;
     laidOut_ = true;
 }
 

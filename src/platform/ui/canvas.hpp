@@ -34,9 +34,14 @@ public:
     float pixelSize() const { return scaleFactor_; }
 
     // Sizes the root to the screen and places the whole tree, unless nothing it reads has
-    // changed since it last did (see World::layoutVersion). Called before input, by the event
-    // system and before drawing; call it after moving things if you need corners at once.
+    // changed since it last did (see World::layoutVersion); when only objects in the tree came,
+    // went or moved between parents, it places their branches alone. Called before input, by the
+    // event system and before drawing; call it after moving things if you need corners at once.
     void Layout();
+    // How many times Layout placed the whole tree, and how many times only changed branches;
+    // for tests and profiles.
+    uint64_t fullLayouts() const { return fullLayouts_; }
+    uint64_t branchLayouts() const { return branchLayouts_; }
 
     RectTransform* rectTransform() const;
 
@@ -58,13 +63,15 @@ protected:
     void OnDisable() override;
 
 private:
-    // Its root rectangle and scaler, and whether it is a root canvas, as of `seenVersion_`.
+    // Its root rectangle and scaler, as of its object's stamp `seenStamp_`.
     void Refresh();
 
     float scaleFactor_ = 1.0f;
     int hook_ = 0;
-    uint64_t seenVersion_ = 0;
+    uint64_t seenStamp_ = 0;
     uint64_t laidOutVersion_ = 0;
+    uint64_t laidOutStamp_ = 0;
+    uint64_t fullLayouts_ = 0, branchLayouts_ = 0;
     bool seen_ = false;
     bool laidOut_ = false;
     bool isRoot_ = false;

@@ -80,6 +80,9 @@ void RectTransform::LayoutTree(const Rect& parent) {
     // then place it back.
     transform().CountMovesIn(world().layoutVersionCounter());
     Place(parent);
+    placed_ = true;
+    placedAt_ = sceneObject().subtreeChangedAt();
+    placedIn_ = parent;
     LayoutChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
 }
 
@@ -87,6 +90,34 @@ void RectTransform::LayoutChildren(const Rect& own) {
     const SceneObject& o = sceneObject();
     for (size_t i = 0; i < o.childCount(); ++i)
         if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->LayoutTree(own);
+}
+
+void RectTransform::UpdateChangedLayout() {
+    if (const RectTransform* p = parentRectTransform()) {
+        LayoutChanged(p->rect());
+        return;
+    }
+    LayoutChangedChildren(rect());
+}
+
+// A branch whose stamp stayed had nothing placed, taken out, switched or added below it, and
+// its own values are placed by its setters at once: in the same parent rectangle it stands
+// where a layout would put it. Moves by anyone else bump the world's layout version, which
+// makes the canvas place everything.
+void RectTransform::LayoutChanged(const Rect& parent) {
+    if (placed_ && placedAt_ == sceneObject().subtreeChangedAt() && placedIn_ == parent) return;
+    transform().CountMovesIn(world().layoutVersionCounter());
+    Place(parent);
+    placed_ = true;
+    placedAt_ = sceneObject().subtreeChangedAt();
+    placedIn_ = parent;
+    LayoutChangedChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
+}
+
+void RectTransform::LayoutChangedChildren(const Rect& own) {
+    const SceneObject& o = sceneObject();
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (RectTransform* c = o.child(i)->GetComponent<RectTransform>()) c->LayoutChanged(own);
 }
 
 void RectTransform::Changed(bool) {

@@ -74,6 +74,10 @@ public:
 
     // Re-places this object from its rectangle, and its descendants; cheap when nothing changed.
     void UpdateLayout();
+    // The same, for the branches whose change stamp moved, or whose parent rectangle changed,
+    // since a layout last placed them: what a canvas does after objects came, went or moved
+    // within its tree.
+    void UpdateChangedLayout();
 
     // Bumped whenever one of its values is set (anchors, pivot, position, size), so a cache of
     // what its rectangle covers knows when to look again; its transform has a version of its own.
@@ -91,12 +95,19 @@ private:
     // Places this object in its parent's rectangle, then its descendants.
     void LayoutTree(const Rect& parent);
     void LayoutChildren(const Rect& own);
+    void LayoutChanged(const Rect& parent);
+    void LayoutChangedChildren(const Rect& own);
 
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0.0f}, sizeDelta_{100.0f};
     // False while a template sets the authored values, before the component is on its object.
     bool live_ = false;
     uint64_t version_ = 0;
+    // The change stamp of its object and the parent rectangle when a layout last placed it and
+    // everything below it.
+    bool placed_ = false;
+    uint64_t placedAt_ = 0;
+    Rect placedIn_;
 };
 
 }  // namespace engine::ui

@@ -34,6 +34,7 @@ public:
 
 const Box kLeftHalf{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 const Box kRightHalf{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+const Box kWhole{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 // 40×40 at 10 px from the lower-left corner of its parent.
 const Box kBadge{{0, 0}, {0, 0}, {0, 0}, {10, 10}, {40, 40}};
 
@@ -69,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                               return *badge.GetComponent<RectTransform>();
                           },
                           {650, 10}},
+                      ChangeCase{"ItsParentMovesIntoALargerRectangle",
+                                 [](CanvasRelayout& f, SceneObject& left, SceneObject&) -> RectTransform& {
+                                     SceneObject& panel = f.Add("Panel", kWhole, &left);
+                                     SceneObject& badge = f.Add("Badge", kBadge, &panel);
+                                     Canvas::LayoutAll(badge.world());
+                                     // It stretches over the whole screen now; the badge changed
+                                     // nothing itself and must still follow its corner.
+                                     panel.SetParent(left.parent(), /*worldPositionStays=*/false);
+                                     return *badge.GetComponent<RectTransform>();
+                                 },
+                                 {10, 10}},
                       ChangeCase{"ItIsSetWhileItHasNeverBeenActive",
                                  [](CanvasRelayout& f, SceneObject& left, SceneObject&) -> RectTransform& {
                                      left.SetActive(false);
@@ -112,6 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  // The right half starts at the middle; the badge's 10 units are 20 pixels.
                                  {660, 20}}),
     [](const ::testing::TestParamInfo<ChangeCase>& p) { return p.param.name; });
+
+// Objects coming and going elsewhere (the 3D world, another canvas) lay nothing out here; in
+// its own tree only the branch that changed is placed again.
+TEST_F(UiFixture, ACanvasLaysOutOnlyWhenItsOwnTreeChanges) {
+    SceneObject& badge = Add("Badge", kBadge);
+    SceneObject& otherRoot = world.CreateObject("Other");
+    Canvas& other = otherRoot.AddComponent<Canvas>();
+    Canvas::LayoutAll(world);
+    const uint64_t full = canvas->fullLayouts(), branches = canvas->branchLayouts();
+
+    SceneObject& block = world.CreateObject("Block");
+    world.CreateObject("Brick", &block).AddComponent<RectMask>();
+    Add("Box", kBadge, &otherRoot);
+    world.Destroy(&block);
+    world.Frame(1.0 / 60.0);
+    Canvas::LayoutAll(world);
+    EXPECT_EQ(canvas->fullLayouts(), full);
+    EXPECT_EQ(canvas->branchLayouts(), branches);
+    EXPECT_GE(other.branchLayouts(), 1u);
+
+    Add("Second", kBadge, &badge);
+    Canvas::LayoutAll(world);
+    EXPECT_EQ(canvas->fullLayouts(), full);
+    EXPECT_EQ(canvas->branchLayouts(), branches + 1);
+}
 
 TEST_F(UiFixture, ACanvasTurnedOnAgainPlacesWhatMovedWhileItWasOff) {
     SceneObject& badge = Add("Badge", kBadge);
