@@ -76,6 +76,10 @@ void RectTransform::UpdateLayout() {
 // Each level's rectangle is handed down rather than asked for again: rect() walks up to the root,
 // which made laying out a deep tree cost its size times its depth.
 void RectTransform::LayoutTree(const Rect& parent) {
+    LayoutChildren(PlaceInLayout(parent));
+}
+
+Rect RectTransform::PlaceInLayout(const Rect& parent) {
     // Anyone else who moves this object (an animation, a script) tells the canvases, which
     // then place it back.
     transform().CountMovesIn(world().layoutVersionCounter());
@@ -83,7 +87,7 @@ void RectTransform::LayoutTree(const Rect& parent) {
     placed_ = true;
     placedAt_ = sceneObject().subtreeChangedAt();
     placedIn_ = parent;
-    LayoutChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
+    return LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_);
 }
 
 void RectTransform::LayoutChildren(const Rect& own) {
@@ -106,12 +110,7 @@ void RectTransform::UpdateChangedLayout() {
 // makes the canvas place everything.
 void RectTransform::LayoutChanged(const Rect& parent) {
     if (placed_ && placedAt_ == sceneObject().subtreeChangedAt() && placedIn_ == parent) return;
-    transform().CountMovesIn(world().layoutVersionCounter());
-    Place(parent);
-    placed_ = true;
-    placedAt_ = sceneObject().subtreeChangedAt();
-    placedIn_ = parent;
-    LayoutChangedChildren(LocalRectFor(parent.size(), anchorMin_, anchorMax_, sizeDelta_, pivot_));
+    LayoutChangedChildren(PlaceInLayout(parent));
 }
 
 void RectTransform::LayoutChangedChildren(const Rect& own) {

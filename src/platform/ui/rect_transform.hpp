@@ -94,6 +94,9 @@ private:
     void Place(const Rect& parent);
     // Places this object in its parent's rectangle, then its descendants.
     void LayoutTree(const Rect& parent);
+    // Places this object in its parent's rectangle for a layout, remembering where; returns its
+    // own rectangle, for its children.
+    Rect PlaceInLayout(const Rect& parent);
     void LayoutChildren(const Rect& own);
     void LayoutChanged(const Rect& parent);
     void LayoutChangedChildren(const Rect& own);
