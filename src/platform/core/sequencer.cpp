@@ -59,13 +59,15 @@ SequenceHandle Sequencer::Start(Sequence sequence, Component* owner) {
     slot.root.handle().promise().state = &slot.state;
     slot.owner = owner;
     slot.used = true;
+    slot.order = nextOrder_++;
     const uint32_t generation = slot.generation;
-    order_.push_back({index, generation});
     ++running_;
     if (owner) owner->AdoptSequence(index);
 
     Step(index);
     if (!slot.used || slot.generation != generation) return {};
+    // One started while the frame's sequences resume waits for the next frame, after them.
+    Queue({index, generation, slot.order}, resumingAll_ ? startedDuringResume_ : waiting_);
     return SequenceHandle(this, lifeToken(), index, generation);
 }
 
@@ -127,7 +129,6 @@ void Sequencer::Release(uint32_t index) {
     ++slot.generation;
     Component* owner = std::exchange(slot.owner, nullptr);
     --running_;
-    orderDirty_ = true;
     free_.push_back(index);
     if (owner) owner->ForgetSequence(index);
     // Destroying the frames may run destructors that start or stop other sequences; the slot is
@@ -136,21 +137,78 @@ void Sequencer::Release(uint32_t index) {
     dead.Reset();
 }
 
+bool Sequencer::Live(const Entry& e) const {
+    const Slot& slot = *slots_[e.slot];
+    return slot.used && slot.generation == e.generation && !slot.state.stopRequested;
+}
+
+void Sequencer::Queue(const Entry& entry, std::vector<Entry>& list) {
+    const SequenceWait& wait = slots_[entry.slot]->state.wait;
+    auto later = [](const Timer& a, const Timer& b) { return a.target > b.target; };
+    switch (wait.kind) {
+        case SequenceWait::Kind::GameTime:
+            gameTimers_.push_back({wait.target, entry});
+            std::push_heap(gameTimers_.begin(), gameTimers_.end(), later);
+            return;
+        case SequenceWait::Kind::RealTime:
+            realTimers_.push_back({wait.target, entry});
+            std::push_heap(realTimers_.begin(), realTimers_.end(), later);
+            return;
+        default: {
+            // Kept in start order. Nearly always at the end: a sequence started from another's
+            // first steps is queued before the one that started it, just ahead of it.
+            auto at = list.end();
+            while (at != list.begin() && (at - 1)->order > entry.order) --at;
+            list.insert(at, entry);
+        }
+    }
+}
+
+void Sequencer::TakeDue(std::vector<Timer>& timers, double now) {
+    auto later = [](const Timer& a, const Timer& b) { return a.target > b.target; };
+    while (!timers.empty() && timers.front().target <= now) {
+        std::pop_heap(timers.begin(), timers.end(), later);
+        due_.push_back(timers.back().entry);
+        timers.pop_back();
+    }
+}
+
+void Sequencer::DropStaleTimers(std::vector<Timer>& timers) {
+    // Stopped sequences leave their timers behind until they are due; a queue that holds many
+    // more timers than there are sequences is rebuilt without them.
+    if (timers.size() <= 2 * running_ + 64) return;
+    std::erase_if(timers, [this](const Timer& t) { return !Live(t.entry); });
+    std::make_heap(timers.begin(), timers.end(),
+                   [](const Timer& a, const Timer& b) { return a.target > b.target; });
+}
+
 void Sequencer::ResumeAll() {
-    const size_t count = order_.size();
-    for (size_t i = 0; i < count; ++i) {
-        const OrderEntry entry = order_[i];
-        Slot& slot = *slots_[entry.slot];
-        if (!slot.used || slot.generation != entry.generation || slot.state.stopRequested) continue;
-        if (Ready(slot)) Step(entry.slot);
+    resumingAll_ = true;
+    walk_.swap(waiting_);
+    waiting_.clear();
+    due_.clear();
+    TakeDue(gameTimers_, time_.time);
+    TakeDue(realTimers_, time_.unscaledTime);
+    std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    // The waiting ones and the due ones together, in start order: as if every sequence were
+    // looked at in turn.
+    size_t w = 0, d = 0;
+    while (w < walk_.size() || d < due_.size()) {
+        const bool fromWalk = d == due_.size() || (w < walk_.size() && walk_[w].order < due_[d].order);
+        const Entry entry = fromWalk ? walk_[w++] : due_[d++];
+        if (!Live(entry)) continue;
+        if (Ready(*slots_[entry.slot])) {
+            Step(entry.slot);
+            if (!Live(entry)) continue;
+        }
+        Queue(entry, waiting_);
     }
-    if (orderDirty_) {
-        std::erase_if(order_, [this](const OrderEntry& e) {
-            const Slot& slot = *slots_[e.slot];
-            return !slot.used || slot.generation != e.generation;
-        });
-        orderDirty_ = false;
-    }
+    walk_.clear();
+    resumingAll_ = false;
+    waiting_.insert(waiting_.end(), startedDuringResume_.begin(), startedDuringResume_.end());
+    startedDuringResume_.clear();
+    DropStaleTimers(gameTimers_);
+    DropStaleTimers(realTimers_);
 }
 
 }  // namespace engine

@@ -41,23 +41,44 @@ private:
         Sequence root;
         Component* owner = nullptr;
         uint32_t generation = 1;
+        uint64_t order = 0;  // when it started: the order sequences resume in within a frame
         bool used = false;
+    };
+    // A sequence in one of the queues below; stale once its slot's generation moved on.
+    struct Entry {
+        uint32_t slot;
+        uint32_t generation;
+        uint64_t order;
+    };
+    // A sequence waiting for a clock to reach `target`.
+    struct Timer {
+        double target;
+        Entry entry;
     };
 
     bool Ready(const Slot& slot) const;
     void Step(uint32_t index);
     void Release(uint32_t index);
+    // Puts a running sequence where its wait says: on a clock's timer queue, or else in `list`.
+    void Queue(const Entry& entry, std::vector<Entry>& list);
+    // Moves the timers whose target `now` has reached from `timers` to due_.
+    void TakeDue(std::vector<Timer>& timers, double now);
+    void DropStaleTimers(std::vector<Timer>& timers);
+    bool Live(const Entry& e) const;
 
     const Time& time_;
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<uint32_t> free_;
-    struct OrderEntry {
-        uint32_t slot;
-        uint32_t generation;
-    };
-    std::vector<OrderEntry> order_;  // start order; entries of released runs are skipped, then dropped
+    // Sequences waiting for the next frame or a condition, in start order: looked at every frame.
+    std::vector<Entry> waiting_;
+    // Sequences waiting for game or real time, soonest first (heaps): looked at only once due,
+    // then resumed in start order among the frame's others.
+    std::vector<Timer> gameTimers_, realTimers_;
+    // ResumeAll's working lists, kept for their room.
+    std::vector<Entry> walk_, due_, startedDuringResume_;
+    uint64_t nextOrder_ = 0;
     size_t running_ = 0;
-    bool orderDirty_ = false;
+    bool resumingAll_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "support/recording_component.hpp"
@@ -197,3 +201,118 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitUnderTimeScale,
                              return "scale" + std::to_string(static_cast<int>(c.timeScale * 10)) + "_frames" +
                                     std::to_string(c.frames);
                          });
+
+namespace {
+// Journals `name` every time it resumes: every frame, or every `seconds` of game time.
+engine::Sequence Ticker(Journal* j, std::string name, float seconds) {
+    for (;;) {
+        if (seconds > 0.0f)
+            co_await engine::WaitSeconds{seconds};
+        else
+            co_await engine::NextFrame{};
+        j->push_back(name);
+    }
+}
+
+engine::Sequence Watcher(Journal* j, const bool* flag) {
+    for (;;) {
+        auto raised = [flag] { return *flag; };
+        co_await engine::WaitUntil{raised};
+        j->push_back("d");
+    }
+}
+
+// Starts a ticker from its own first steps, then ticks itself.
+engine::Sequence Starter(Journal* j, engine::Component* owner) {
+    owner->StartSequence(Ticker(j, "inner", 0.0f));
+    for (;;) {
+        co_await engine::NextFrame{};
+        j->push_back("outer");
+    }
+}
+
+engine::Sequence StartsAZeroWait(Journal* j, engine::Component* owner) {
+    co_await engine::NextFrame{};
+    j->push_back("starts");
+    owner->StartSequence(Ticker(j, "zero", 1e-6f));
+}
+
+// The sequence names of each frame, in the order they resumed.
+std::vector<Journal> ByFrame(const Journal& j) {
+    std::vector<Journal> frames(1);
+    for (const std::string& e : j) {
+        if (e == "owner:LateUpdate")
+            frames.emplace_back();
+        else if (e.rfind("owner:", 0) != 0)
+            frames.back().push_back(e);
+    }
+    return frames;
+}
+}  // namespace
+
+TEST_F(Fixture, TimedFrameAndConditionWaitsAllResumeInStartOrder) {
+    world.Frame(1.0 / 64.0);
+    j.clear();
+    bool flag = false;
+    // Frames of 1/64 s. a's waits end on frames; c's end a little before them, so where both
+    // end in one frame the later started one is due first.
+    auto a = owner.StartSequence(Ticker(&j, "a", 0.125f));
+    auto b = owner.StartSequence(Ticker(&j, "b", 0.0f));
+    auto c = owner.StartSequence(Ticker(&j, "c", 0.06f));
+    auto d = owner.StartSequence(Watcher(&j, &flag));
+    for (int i = 0; i < 40; ++i) {
+        flag = i % 3 == 0;
+        world.Frame(1.0 / 64.0);
+    }
+    int as = 0, cs = 0, ds = 0;
+    for (const Journal& frame : ByFrame(j)) {
+        EXPECT_TRUE(std::is_sorted(frame.begin(), frame.end())) << ::testing::PrintToString(frame);
+        as += static_cast<int>(std::count(frame.begin(), frame.end(), "a"));
+        cs += static_cast<int>(std::count(frame.begin(), frame.end(), "c"));
+        ds += static_cast<int>(std::count(frame.begin(), frame.end(), "d"));
+    }
+    // 40 frames are 0.625 s: five waits of 0.125 s and ten of 0.06 s (each over at the fourth
+    // frame); the condition holds in 14 of the frames.
+    EXPECT_EQ(as, 5);
+    EXPECT_EQ(cs, 10);
+    EXPECT_EQ(ds, 14);
+}
+
+TEST_F(Fixture, ASequenceStartedInAnothersFirstStepsResumesAfterIt) {
+    world.Frame(kDt);
+    j.clear();
+    auto h = owner.StartSequence(Starter(&j, &owner));
+    for (int i = 0; i < 3; ++i) world.Frame(kDt);
+    const std::vector<Journal> frames = ByFrame(j);
+    ASSERT_GE(frames.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(frames[i], (Journal{"outer", "inner"})) << "frame " << i;
+}
+
+TEST_F(Fixture, ATimerStartedWhileSequencesResumeWaitsForTheNextFrame) {
+    world.Frame(kDt);
+    j.clear();
+    auto h = owner.StartSequence(StartsAZeroWait(&j, &owner));
+    world.Frame(kDt);
+    world.Frame(kDt);
+    const std::vector<Journal> frames = ByFrame(j);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0], (Journal{"starts"}));
+    EXPECT_EQ(frames[1], (Journal{"zero"}));
+}
+
+TEST_F(Fixture, StoppedTimersNeverResumeAndLeaveTheRestOnTime) {
+    int stoppedDone = 0, done = 0;
+    for (int i = 0; i < 500; ++i) {
+        auto h = owner.StartSequence(WaitGame(&stoppedDone, 0.2f + 0.001f * static_cast<float>(i)));
+        owner.StopSequence(h);
+    }
+    auto h = owner.StartSequence(WaitGame(&done, 0.5f));
+    for (int i = 0; i < 29; ++i) world.Frame(kDt);
+    EXPECT_EQ(done, 0) << "0.48 s";
+    world.Frame(kDt);
+    world.Frame(kDt);
+    EXPECT_EQ(done, 1) << "0.52 s";
+    for (int i = 0; i < 60; ++i) world.Frame(kDt);
+    EXPECT_EQ(stoppedDone, 0);
+    EXPECT_EQ(world.sequencer().runningCount(), 0u);
+}
