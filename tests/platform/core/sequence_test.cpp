@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/log.hpp"
@@ -203,15 +204,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitUnderTimeScale,
                          });
 
 namespace {
-// Journals `name` every time it resumes: every frame, or every `seconds` of game time.
-engine::Sequence Ticker(Journal* j, std::string name, float seconds) {
+// Journals `name` every time it resumes: every `seconds` of game time, or every frame. Two
+// coroutines rather than one with both waits in a loop: clang 14 crashes splitting that one.
+engine::Sequence TimedTicker(Journal* j, std::string name, float seconds) {
     for (;;) {
-        if (seconds > 0.0f)
-            co_await engine::WaitSeconds{seconds};
-        else
-            co_await engine::NextFrame{};
+        co_await engine::WaitSeconds{seconds};
         j->push_back(name);
     }
+}
+
+engine::Sequence FrameTicker(Journal* j, std::string name) {
+    for (;;) {
+        co_await engine::NextFrame{};
+        j->push_back(name);
+    }
+}
+
+engine::Sequence Ticker(Journal* j, std::string name, float seconds) {
+    return seconds > 0.0f ? TimedTicker(j, std::move(name), seconds) : FrameTicker(j, std::move(name));
 }
 
 engine::Sequence Watcher(Journal* j, const bool* flag) {
