@@ -70,7 +70,19 @@ TEST(TimeAttackQuestRules, EachCrystalIsAShareOfWhatIsLeft) {
     EXPECT_EQ(TimeAttackQuest::CrystalOf(0, 10), 0);
 }
 
-class TimeAttackQuestTest : public QuestTest {};
+class TimeAttackQuestTest : public QuestTest {
+protected:
+    // A station whose build started, 20 blocks built at once, then 91 s of watch: long enough
+    // for the quest to appear.
+    Systems::Station& BuildTwentyBlocksAndWatch() {
+        Systems::Station& s = MakeStation(Box(17, 20, 1));
+        quest->BuildStarted();
+        Frames(1);
+        workers->Skip(20, false, false, false);
+        Seconds(91);
+        return s;
+    }
+};
 
 TEST_F(TimeAttackQuestTest, FortyBlocksInTheWindowSetATargetFortyBlocksAheadFor116Seconds) {
     Systems::Station& s = MakeStation(Box(17, 20, 1));  // 340 blocks
@@ -143,11 +155,7 @@ TEST_F(TimeAttackQuestTest, AWonQuestPaysItsRewardInShrinkingCrystalsAndTheMarke
 }
 
 TEST_F(TimeAttackQuestTest, AQuestWonByTheCrewPaysExactlyItsReward) {
-    Systems::Station& s = MakeStation(Box(17, 20, 1));
-    quest->BuildStarted();
-    Frames(1);
-    workers->Skip(20, false, false, false);
-    Seconds(91);
+    Systems::Station& s = BuildTwentyBlocksAndWatch();
     ASSERT_TRUE(MarkerShown());
     const int32_t target = marker->targetBlocks();
     const int64_t before = Manager::Gem();
@@ -159,11 +167,7 @@ TEST_F(TimeAttackQuestTest, AQuestWonByTheCrewPaysExactlyItsReward) {
 }
 
 TEST_F(TimeAttackQuestTest, ALostQuestShowsTheFailOfferUnderTheMarkerWhichPaysTheRewardOnceWhenTaken) {
-    MakeStation(Box(17, 20, 1));
-    quest->BuildStarted();
-    Frames(1);
-    workers->Skip(20, false, false, false);
-    Seconds(91);
+    BuildTwentyBlocksAndWatch();
     ASSERT_TRUE(MarkerShown());
     EXPECT_FLOAT_EQ(failOffer->transform().position().x, marker->transform().position().x);
     EXPECT_FALSE(failOffer->IsShown());
@@ -187,11 +191,7 @@ TEST_F(TimeAttackQuestTest, ALostQuestShowsTheFailOfferUnderTheMarkerWhichPaysTh
 }
 
 TEST_F(TimeAttackQuestTest, AFailOfferTakenAfterTheNextBuildStartedPaysTheLostQuestsReward) {
-    MakeStation(Box(17, 20, 1));
-    quest->BuildStarted();
-    Frames(1);
-    workers->Skip(20, false, false, false);
-    Seconds(91);
+    BuildTwentyBlocksAndWatch();
     ASSERT_TRUE(MarkerShown());
     const int64_t lost = quest->reward;
     quest->MarkerFail();
@@ -206,11 +206,7 @@ TEST_F(TimeAttackQuestTest, AFailOfferTakenAfterTheNextBuildStartedPaysTheLostQu
 }
 
 TEST_F(TimeAttackQuestTest, AFailOfferLeftAloneRunsOutAndPaysNothing) {
-    MakeStation(Box(17, 20, 1));
-    quest->BuildStarted();
-    Frames(1);
-    workers->Skip(20, false, false, false);
-    Seconds(91);
+    BuildTwentyBlocksAndWatch();
     const int64_t before = Manager::Gem();
     quest->MarkerFail();
     ASSERT_TRUE(failOffer->IsShown());
