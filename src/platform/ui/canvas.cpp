@@ -109,12 +109,24 @@ void Canvas::Layout() {
     laidOut_ = true;
 }
 
+size_t Canvas::CanvasesOf(const World& world, std::span<Canvas*> out) {
+    size_t n = 0;
+    for (Canvas* c : world.services().canvases()) {
+        if (!IsRootCanvas(*c)) continue;
+        if (n < out.size()) {
+            // Sorted as they come, later ones after equals: a handful of canvases.
+            size_t at = n;
+            for (; at > 0 && out[at - 1]->sortingOrder > c->sortingOrder; --at) out[at] = out[at - 1];
+            out[at] = c;
+        }
+        ++n;
+    }
+    return n;
+}
+
 std::vector<Canvas*> Canvas::CanvasesOf(const World& world) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : world.services().canvases())
-        if (IsRootCanvas(*c)) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Canvas*> out(world.services().canvases().size());
+    out.resize(CanvasesOf(world, out));
     return out;
 }
 

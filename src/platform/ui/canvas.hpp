@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -47,6 +48,9 @@ public:
 
     // Every enabled root canvas of a world, in drawing order (sortingOrder, then enable order).
     static std::vector<Canvas*> CanvasesOf(const World& world);
+    // The same into `out`, for a caller asking every frame that keeps a buffer of its own: returns
+    // how many there are; what `out` holds is the list only when they all fit.
+    static size_t CanvasesOf(const World& world, std::span<Canvas*> out);
     // Lays out every canvas of the world.
     static void LayoutAll(const World& world);
 

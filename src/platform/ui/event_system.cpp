@@ -1,7 +1,9 @@
 #include "platform/ui/event_system.hpp"
 
 #include <algorithm>
+#include <array>
 #include <glm/geometric.hpp>
+#include <span>
 #include <vector>
 
 #include "platform/core/engine_services.hpp"
@@ -46,7 +48,17 @@ void Execute(SceneObject* o, F&& f) {
 }  // namespace
 
 Graphic* RaycastUi(const World& world, glm::vec2 p) {
-    const std::vector<Canvas*> canvases = Canvas::CanvasesOf(world);
+    // Asked several times a frame: the few canvases are put in order on the stack.
+    std::array<Canvas*, 16> onStack;
+    std::vector<Canvas*> many;
+    std::span<Canvas*> canvases(onStack);
+    const size_t n = Canvas::CanvasesOf(world, canvases);
+    if (n > onStack.size()) {
+        many = Canvas::CanvasesOf(world);
+        canvases = many;
+    } else {
+        canvases = canvases.first(n);
+    }
     for (size_t i = canvases.size(); i-- > 0;)
         if (Graphic* g = canvases[i]->HitAt(p)) return g;
     return nullptr;

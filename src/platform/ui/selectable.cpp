@@ -19,16 +19,32 @@ void Selectable::SetInteractable(bool v) {
     Refresh(false);
 }
 
+const std::vector<Selectable::GroupAbove>& Selectable::GroupsAbove() const {
+    const SceneObject* root = &sceneObject();
+    while (root->parent()) root = root->parent();
+    if (root == groupsRoot_ && root->subtreeChangedAt() == groupsStamp_) return groupsAbove_;
+    groupsAbove_.clear();
+    uint32_t level = 0;
+    for (const SceneObject* o = &sceneObject(); o; o = o->parent(), ++level)
+        for (const auto& c : o->components())
+            if (const auto* g = ComponentCast<CanvasGroup>(c.get())) groupsAbove_.push_back({g, level});
+    groupsRoot_ = root;
+    groupsStamp_ = root->subtreeChangedAt();
+    return groupsAbove_;
+}
+
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
-    for (const SceneObject* o = &sceneObject(); o; o = o->parent()) {
-        bool stop = false;
-        for (const auto& c : o->components())
-            if (auto* g = ComponentCast<CanvasGroup>(c.get()); g && g->isActiveAndEnabled()) {
-                if (!g->interactable) return false;
-                stop = stop || g->ignoreParentGroups;
-            }
-        if (stop) break;
+    // A group that ignores its parents' ends the look upwards after its own object.
+    bool stop = false;
+    uint32_t level = 0;
+    for (const GroupAbove& above : GroupsAbove()) {
+        if (stop && above.level != level) break;
+        level = above.level;
+        const CanvasGroup* g = above.group;
+        if (!g->isActiveAndEnabled()) continue;
+        if (!g->interactable) return false;
+        stop = stop || g->ignoreParentGroups;
     }
     return true;
 }

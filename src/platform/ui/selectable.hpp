@@ -3,14 +3,17 @@
 // the four states, either a colour tint faded on a target graphic or a named clip played on
 // the object's clip player (the animation mode).
 
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/ui/pointer_events.hpp"
 
 namespace engine::ui {
 
+class CanvasGroup;
 class Graphic;
 
 struct ColorBlock {
@@ -74,6 +77,19 @@ private:
     SelectionState Evaluate() const;
     void Refresh(bool instant);
     void StartTint(glm::vec4 target, bool instant);
+
+    // The canvas groups on this object and above, nearest first, each with how many objects up it
+    // sits, as of the change stamp of the topmost object: a group added or taken away anywhere
+    // above, or this object or one above it moved to another parent, stamps that object anew.
+    // Asked every frame by every control, so the walk up is done only after such a change.
+    struct GroupAbove {
+        const CanvasGroup* group;
+        uint32_t level;
+    };
+    const std::vector<GroupAbove>& GroupsAbove() const;
+    mutable std::vector<GroupAbove> groupsAbove_;
+    mutable const SceneObject* groupsRoot_ = nullptr;
+    mutable uint64_t groupsStamp_ = 0;
 
     bool interactable_ = true;
     bool pointerInside_ = false, pointerDown_ = false;
