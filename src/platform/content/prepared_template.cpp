@@ -75,10 +75,9 @@ private:
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-    // A number in JSON's grammar, converted as the general parser converts it: whole numbers as
-    // 64-bit integers, the rest correctly rounded to a double.
-    bool ReadNumber(double& out) {
-        const char* start = p_;
+    // Passes over a number in JSON's grammar; false if the text at p_ is none. `whole`: no
+    // fraction and no exponent.
+    bool ScanNumber(bool& whole) {
         if (p_ < end_ && *p_ == '-') ++p_;
         if (AtEnd()) return false;
         if (*p_ == '0') {
@@ -88,7 +87,7 @@ private:
         } else {
             return false;
         }
-        bool whole = true;
+        whole = true;
         if (p_ < end_ && *p_ == '.') {
             whole = false;
             ++p_;
@@ -102,6 +101,15 @@ private:
             if (AtEnd() || !IsDigit(*p_)) return false;
             while (p_ < end_ && IsDigit(*p_)) ++p_;
         }
+        return true;
+    }
+
+    // A number in JSON's grammar, converted as the general parser converts it: whole numbers as
+    // 64-bit integers, the rest correctly rounded to a double.
+    bool ReadNumber(double& out) {
+        const char* start = p_;
+        bool whole = false;
+        if (!ScanNumber(whole)) return false;
         if (whole) {
             int64_t i = 0;
             if (auto r = std::from_chars(start, p_, i); r.ec == std::errc() && r.ptr == p_) {
@@ -118,6 +126,32 @@ private:
         // Out of range (either way) is the general parser's call too.
         const auto r = std::from_chars(start, p_, out);
         return r.ec == std::errc() && r.ptr == p_;
+    }
+
+    // A number as the general parser stores it: a whole number without a sign as unsigned, one
+    // with a minus as signed, anything else as a double. Whole numbers beyond 64 bits and doubles
+    // out of range are its call.
+    bool BuildNumber(Json& out) {
+        const char* start = p_;
+        bool whole = false;
+        if (!ScanNumber(whole)) return false;
+        if (whole && *start == '-') {
+            int64_t i = 0;
+            const auto r = std::from_chars(start, p_, i);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = i;
+        } else if (whole) {
+            uint64_t u = 0;
+            const auto r = std::from_chars(start, p_, u);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = u;
+        } else {
+            double d = 0.0;
+            const auto r = std::from_chars(start, p_, d);
+            if (r.ec != std::errc() || r.ptr != p_) return false;
+            out = d;
+        }
+        return true;
     }
 
     bool ReadLiteral(std::string_view word) {
@@ -155,25 +189,8 @@ private:
                 std::string_view s;
                 return ReadPlainString(s);
             }
-            case '{': {
-                ++p_;
-                if (!Enter()) return false;
-                SkipSpace();
-                if (p_ < end_ && *p_ == '}') return ++p_, --depth_, true;
-                while (true) {
-                    SkipSpace();
-                    std::string_view key;
-                    if (!ReadPlainString(key) || !Expect(':') || !SkipStrict()) return false;
-                    SkipSpace();
-                    if (AtEnd()) return false;
-                    if (*p_ == ',') {
-                        ++p_;
-                        continue;
-                    }
-                    if (*p_ == '}') return ++p_, --depth_, true;
-                    return false;
-                }
-            }
+            case '{':
+                return ReadMembers([this](std::string_view) { return SkipStrict(); });
             case '[':
                 return ReadArray([this](uint32_t) { return SkipStrict(); });
             case 't':
@@ -224,6 +241,68 @@ private:
         return true;
     }
 
+    // The value at p_ made as the general parser makes it, when its text is of the kind this
+    // reader is sure of (what SkipStrict passes, with no key repeated in an object): the
+    // components of a file are mostly that, and parsing them here costs a fraction of the general
+    // parser. False for anything else; the caller then hands the text to the general parser.
+    bool BuildPlain(Json& out) {
+        SkipSpace();
+        if (AtEnd()) return false;
+        switch (*p_) {
+            case '"': {
+                std::string_view s;
+                if (!ReadPlainString(s)) return false;
+                out = std::string(s);
+                return true;
+            }
+            case '{': {
+                out = Json::object();
+                Json::object_t& members = out.get_ref<Json::object_t&>();
+                return ReadMembers([this, &members](std::string_view key) {
+                    // A repeated key is the general parser's rule; objects are small, so look.
+                    for (const auto& member : members)
+                        if (member.first == key) return false;
+                    members.emplace_back(std::string(key), nullptr);
+                    return BuildPlain(members.back().second);
+                });
+            }
+            case '[': {
+                out = Json::array();
+                Json::array_t& items = out.get_ref<Json::array_t&>();
+                return ReadArray([this, &items](uint32_t) {
+                    items.emplace_back();
+                    return BuildPlain(items.back());
+                });
+            }
+            case 't':
+                if (!ReadLiteral("true")) return false;
+                out = true;
+                return true;
+            case 'f':
+                if (!ReadLiteral("false")) return false;
+                out = false;
+                return true;
+            case 'n':
+                if (!ReadLiteral("null")) return false;
+                out = nullptr;
+                return true;
+            default:
+                return BuildNumber(out);
+        }
+    }
+
+    // The value at p_: made here when it is plain, else by the general parser; false (and
+    // broken) if that refuses it.
+    bool ParseValue(Json& out) {
+        SkipSpace();
+        const char* start = p_;
+        const int depth = depth_;
+        if (BuildPlain(out)) return true;
+        p_ = start;
+        depth_ = depth;
+        return ParseSpan(out);
+    }
+
     // The value at p_, parsed by the general parser; false (and broken) if it refuses it.
     bool ParseSpan(Json& out) {
         const char* start = p_;
@@ -239,7 +318,7 @@ private:
 
     void MakeGeneric(uint32_t index) {
         Json json;
-        if (!ParseSpan(json)) return;
+        if (!ParseValue(json)) return;
         out_.nodes_[index].generic = static_cast<uint32_t>(out_.generic_.size());
         out_.generic_.push_back(std::move(json));
     }
@@ -249,12 +328,16 @@ private:
         SkipSpace();
         const char* start = p_;
         if (!SkipLoose()) return broken_ = true, false;
-        const std::string_view text(start, static_cast<size_t>(p_ - start));
+        const char* end = p_;
+        const std::string_view text(start, static_cast<size_t>(end - start));
         auto [it, fresh] = componentIds_.try_emplace(text, static_cast<uint32_t>(out_.components_.size()));
         if (fresh) {
             p_ = start;
             Json json;
-            if (!ParseSpan(json)) return false;
+            if (!ParseValue(json)) return false;
+            // A value that ends before its text does ("12abc") is malformed: the general parser
+            // names it, and a later copy of the same text must not find it taken.
+            if (p_ != end) return broken_ = true, false;
             out_.components_.push_back(std::move(json));
         }
         componentScratch_.push_back(it->second);
@@ -365,6 +448,29 @@ private:
         out_.childIds_.insert(out_.childIds_.end(), childScratch_.begin() + childBase, childScratch_.end());
         childScratch_.resize(childBase);
         return true;
+    }
+
+    // An object at p_ whose keys are plain strings; `member(key)` reads each value.
+    template <class Member>
+    bool ReadMembers(Member member) {
+        if (AtEnd() || *p_ != '{') return false;
+        ++p_;
+        if (!Enter()) return false;
+        SkipSpace();
+        if (p_ < end_ && *p_ == '}') return ++p_, --depth_, true;
+        while (true) {
+            SkipSpace();
+            std::string_view key;
+            if (!ReadPlainString(key) || !Expect(':') || !member(key)) return false;
+            SkipSpace();
+            if (AtEnd()) return false;
+            if (*p_ == ',') {
+                ++p_;
+                continue;
+            }
+            if (*p_ == '}') return ++p_, --depth_, true;
+            return false;
+        }
     }
 
     template <class Item>

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "platform/content/component_registry.hpp"
@@ -206,7 +207,74 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"NotUtf8InAComponent", "{\"components\": [{\"type\": \"\xc3\"}]}"},
         Refused{"BadWordInAnUnknownKey", R"({"children": [{"flag": tru}]})"},
         Refused{"UnclosedComponent", R"({"components": [{"type": "Probe")"},
+        Refused{"NumberRunningIntoAWord", R"({"components": [{"type": "Probe", "speed": 12abc}]})"},
+        Refused{"ComponentRunningIntoAWord", R"({"components": [12abc, 12abc]})"},
+        Refused{"DeepInAComponent",
+                "{\"components\": [" + std::string(300, '[') + std::string(300, ']') + "]}"},
         Refused{"TooDeep", "{\"children\": [" + std::string(300, '[') + std::string(300, ']') + "]}"}),
+    [](const auto& p) { return p.param.name; });
+
+// Two values alike to the general parser's last detail: the same kinds (a whole number stored
+// unsigned, signed or as a double is not the same value to a field reader), members in the same
+// order, the same numbers to the bit.
+void ExpectSameJson(const engine::Json& got, const engine::Json& want, const std::string& at) {
+    ASSERT_EQ(got.type(), want.type()) << at << ": " << got.dump() << " vs " << want.dump();
+    if (want.is_object()) {
+        ASSERT_EQ(got.size(), want.size()) << at;
+        auto g = got.begin();
+        for (auto w = want.begin(); w != want.end(); ++w, ++g) {
+            ASSERT_EQ(g.key(), w.key()) << at;
+            ExpectSameJson(*g, *w, at + "/" + w.key());
+        }
+    } else if (want.is_array()) {
+        ASSERT_EQ(got.size(), want.size()) << at;
+        for (size_t i = 0; i < want.size(); ++i)
+            ExpectSameJson(got[i], want[i], at + "/" + std::to_string(i));
+    } else if (want.is_number_float()) {
+        const double g = got.get<double>(), w = want.get<double>();
+        EXPECT_EQ(std::memcmp(&g, &w, sizeof g), 0) << at << ": " << g << " vs " << w;
+    } else {
+        EXPECT_EQ(got, want) << at;
+    }
+}
+
+struct ComponentText {
+    std::string name;
+    std::string text;
+};
+
+class PreparedComponentAsJson : public ::testing::TestWithParam<ComponentText> {};
+
+// A component is kept as the JSON the general parser would make of its text, whether this reader
+// makes it or hands it on.
+TEST_P(PreparedComponentAsJson, IsTheGeneralParsersValue) {
+    const std::string text = R"({"name": "R", "components": [)" + GetParam().text + "]}";
+    auto want = engine::ParseJson(GetParam().text);
+    ASSERT_TRUE(want.has_value());
+    auto prepared = engine::PreparedTemplate::Parse(text);
+    ASSERT_TRUE(prepared.has_value());
+    ASSERT_EQ(prepared->componentTableSize(), 1u);
+    ExpectSameJson(prepared->component(0), *want, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreparedComponentAsJson,
+    ::testing::Values(
+        ComponentText{"Numbers",
+                      R"({"type": "Probe", "a": 0, "b": -0, "c": 7, "d": -7, "e": 0.1, "f": -0.0, "g": 1e3,
+                          "h": 2.5E-3, "i": 18446744073709551615, "j": -9223372036854775808, "k": 1e-320})"},
+        ComponentText{"BeyondSixtyFourBits",
+                      R"({"type": "Probe", "big": 18446744073709551616, "neg": -9223372036854775809})"},
+        ComponentText{"UnderflowToZero", R"({"type": "Probe", "tiny": 1e-400})"},
+        ComponentText{"Nested", R"({"type": "Probe", "buddy": {"ref": "A/B"}, "tags": ["x", "", "y z"],
+                                    "rect": {"min": [0, 0], "max": [1.5, 2]}, "empty": {}, "none": [], "n": null,
+                                    "flags": [true, false]})"},
+        ComponentText{"RepeatedKey", R"({"type": "Probe", "speed": 1, "speed": 2})"},
+        ComponentText{"RepeatedKeyInside", R"({"type": "Probe", "buddy": {"ref": "A", "ref": "B"}})"},
+        ComponentText{"Escapes", R"({"type": "Probe", "label": "a\"b\\c\u00e9"})"},
+        ComponentText{"NotAscii", "{\"type\": \"Probe\", \"label\": \"caf\xc3\xa9\"}"},
+        ComponentText{"NotAnObject", R"([1, "two", {"three": 3}])"},
+        ComponentText{"Spaced", "{ \"type\" :\t\"Probe\" ,\r\n \"speed\" : 2 }"}),
     [](const auto& p) { return p.param.name; });
 
 TEST(PreparedTemplate, AByteOrderMarkIsReadAsTheGeneralParserReadsIt) {
