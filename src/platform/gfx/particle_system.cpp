@@ -13,11 +13,14 @@
 
 namespace engine {
 
-uint64_t ParticleRandom::Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+uint64_t ParticleRandom::Mix(uint64_t z) {
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+uint64_t ParticleRandom::Next() {
+    return Mix(state_ += kStep);
 }
 
 float ParticleRandom::Value() {
@@ -31,7 +34,10 @@ size_t ParticleRandom::Index(size_t n) {
 }
 
 void ParticleSystem::Awake() {
-    random_.Seed(seed);
+    // The world counts the systems it made: copies of one effect each get their own sequence,
+    // and the game's random numbers are never touched.
+    const uint64_t made = world().services().renderRegistry().particleSystemsMade++;
+    sequenceSeed_ = ParticleRandom::Mix((static_cast<uint64_t>(seed) << 32) ^ made);
 }
 
 void ParticleSystem::OnEnable() {
@@ -41,64 +47,163 @@ void ParticleSystem::OnDisable() {
     world().services().renderRegistry().particleSystems.Remove(this);
 }
 
+void ParticleSystem::Clear() {
+    particles_.clear();
+    first_ = 0;
+    bursts_.clear();
+    firstBurst_ = 0;
+    burstParticles_ = 0;
+}
+
+size_t ParticleSystem::particleCount() {
+    WorkOutBursts();
+    return particles_.size() - first_;
+}
+
+std::span<const Particle> ParticleSystem::particles() {
+    WorkOutBursts();
+    return {particles_.data() + first_, particles_.size() - first_};
+}
+
 void ParticleSystem::Emit(int count) {
-    if (count <= 0 || particleCount() >= static_cast<size_t>(std::max(0, maxParticles))) return;
-    const Transform& t = transform();
-    const glm::vec3 origin = t.position();
+    EmitFrom(count, transform().position());
+}
+
+void ParticleSystem::EmitAt(int count, const glm::vec3& where) {
+    EmitFrom(count, where);
+}
+
+void ParticleSystem::EmitFrom(int count, const glm::vec3& origin) {
+    if (count <= 0) return;
+    const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    // The bursts kept may hold particles that died already; only when the cap might bind are
+    // they worked out, to count exactly those alive.
+    size_t alive = particles_.size() - first_ + burstParticles_;
+    if (alive + static_cast<size_t>(count) > cap) {
+        WorkOutBursts();
+        alive = particles_.size() - first_;
+    }
+    if (alive >= cap) return;
+    Burst b;
+    b.count = static_cast<int>(std::min(static_cast<size_t>(count), cap - alive));
+    BirthSettings& s = b.settings;
+    s.origin = origin;
     glm::vec3 axis = direction;
     if (glm::length(axis) < 1e-6f) axis = {0.0f, 1.0f, 0.0f};
-    axis = glm::normalize(t.TransformDirection(axis));
-    // Two directions across the axis, to tilt it by up to `spread`.
-    const glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-    const glm::vec3 u = glm::normalize(glm::cross(axis, helper)), v = glm::cross(axis, u);
-    const float maxTilt = glm::radians(std::clamp(spread, 0.0f, 180.0f));
-    const float capDepth = 1.0f - std::cos(maxTilt);
-    // A round puff looks the same at any turn: it gets none, and draws no numbers for one.
-    const bool turns = particleStyle != 0;
-    for (int i = 0; i < count && particleCount() < static_cast<size_t>(maxParticles); ++i) {
-        Particle p;
-        // Uniform over the spherical cap of half-angle maxTilt.
-        const float cosTilt = 1.0f - random_.Value() * capDepth;
-        const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
-        const float around = random_.Range(0.0f, 6.2831853f);
-        const glm::vec3 dir = axis * cosTilt + (u * std::cos(around) + v * std::sin(around)) * sinTilt;
-        p.velocity = dir * random_.Range(speed.x, speed.y);
-        p.origin = origin;
-        if (shapeRadius > 0.0f) {
-            glm::vec3 offset;
-            do offset = {random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f), random_.Range(-1.0f, 1.0f)};
-            while (glm::dot(offset, offset) > 1.0f);
-            p.origin += offset * shapeRadius;
+    s.axis = glm::normalize(transform().TransformDirection(axis));
+    s.lifetime = lifetime;
+    s.speed = speed;
+    s.spread = spread;
+    s.shapeRadius = shapeRadius;
+    s.spinSpeed = spinSpeed;
+    // A round puff looks the same at any turn: it gets none.
+    s.turns = particleStyle != 0;
+    s.randomTint = randomTint;
+    b.birth = clock_;
+    // Past the longest life a burst can give (a little more, for the rounding of its draws).
+    const float longest = std::max({0.01f, lifetime.x, lifetime.y});
+    b.lastDeath = clock_ + static_cast<double>(longest) * 1.0001 + 1e-4;
+    b.firstParticle = particlesEmitted_;
+    particlesEmitted_ += static_cast<uint64_t>(b.count);
+    burstParticles_ += static_cast<size_t>(b.count);
+    bursts_.push_back(b);
+}
+
+void ParticleSystem::WorkOutBursts() {
+    if (bursts_.empty()) return;
+    for (size_t k = firstBurst_; k < bursts_.size(); ++k) {
+        const Burst& b = bursts_[k];
+        const BirthSettings& s = b.settings;
+        // Two directions across the axis, to tilt it by up to `spread`.
+        const glm::vec3 helper = std::abs(s.axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+        const glm::vec3 u = glm::normalize(glm::cross(s.axis, helper)), v = glm::cross(s.axis, u);
+        const float maxTilt = glm::radians(std::clamp(s.spread, 0.0f, 180.0f));
+        const float capDepth = 1.0f - std::cos(maxTilt);
+        ParticleRandom random;
+        for (int i = 0; i < b.count; ++i) {
+            random.SeedAt(sequenceSeed_, (b.firstParticle + static_cast<uint64_t>(i)) * kDrawsPerParticle);
+            Particle p;
+            // Its life first: a particle that died already costs no more numbers.
+            p.lifetime = std::max(0.01f, random.Range(s.lifetime.x, s.lifetime.y));
+            p.birth = b.birth;
+            p.death = b.birth + p.lifetime;
+            if (p.death <= clock_) continue;
+            // Uniform over the spherical cap of half-angle maxTilt.
+            const float cosTilt = 1.0f - random.Value() * capDepth;
+            const float sinTilt = std::sqrt(std::max(0.0f, 1.0f - cosTilt * cosTilt));
+            const float around = random.Range(0.0f, 6.2831853f);
+            const glm::vec3 dir = s.axis * cosTilt + (u * std::cos(around) + v * std::sin(around)) * sinTilt;
+            p.velocity = dir * random.Range(s.speed.x, s.speed.y);
+            p.sizeScale = random.Range(0.75f, 1.25f);
+            p.origin = s.origin;
+            if (s.shapeRadius > 0.0f) {
+                // Uniform inside the sphere: a direction, and a distance whose cube is uniform.
+                const float z = random.Range(-1.0f, 1.0f), turn = random.Range(0.0f, 6.2831853f);
+                const float across = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                const float reach = std::cbrt(random.Value()) * s.shapeRadius;
+                p.origin += glm::vec3(across * std::cos(turn), across * std::sin(turn), z) * reach;
+            } else {
+                random.Skip(3);
+            }
+            if (s.turns) {
+                if (s.spinSpeed != 0.0f) p.spinSpeed = random.Value() < 0.5f ? -s.spinSpeed : s.spinSpeed;
+                p.spin = random.Range(0.0f, 6.2831853f);
+            }
+            if (s.randomTint && !palette.empty()) p.tint = palette[random.Index(palette.size())];
+            AddParticle(p);
         }
-        p.lifetime = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
-        if (turns) {
-            if (spinSpeed != 0.0f) p.spinSpeed = random_.Value() < 0.5f ? -spinSpeed : spinSpeed;
-            p.spin = random_.Range(0.0f, 6.2831853f);
-        }
-        p.sizeScale = random_.Range(0.75f, 1.25f);
-        if (randomTint && !palette.empty()) p.tint = palette[random_.Index(palette.size())];
-        p.birth = clock_;
-        p.death = clock_ + p.lifetime;
-        // Kept in the order they die. A new particle usually outlives most of those before it,
-        // so the search from the end is short.
-        auto at = particles_.end();
-        while (at != particles_.begin() + static_cast<std::ptrdiff_t>(first_) && (at - 1)->death > p.death)
-            --at;
-        particles_.insert(at, p);
     }
+    bursts_.clear();
+    firstBurst_ = 0;
+    burstParticles_ = 0;
+}
+
+void ParticleSystem::AddParticle(const Particle& p) {
+    // Kept in the order they die. A new particle usually outlives most of those before it, so
+    // the search from the end is short.
+    auto at = particles_.end();
+    while (at != particles_.begin() + static_cast<std::ptrdiff_t>(first_) && (at - 1)->death > p.death) --at;
+    particles_.insert(at, p);
+}
+
+namespace {
+
+// The entries before `first` are done with: they are dropped once they are all there is, or
+// the larger part of a list worth closing.
+template <class T>
+void CloseDoneFront(std::vector<T>& items, size_t& first) {
+    if (first == items.size()) {
+        items.clear();
+        first = 0;
+    } else if (first >= 32 && first * 2 >= items.size()) {
+        items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+        first = 0;
+    }
+}
+
+}  // namespace
+
+void ParticleSystem::RetireDead() {
+    while (first_ < particles_.size() && particles_[first_].death <= clock_) ++first_;
+    CloseDoneFront(particles_, first_);
+}
+
+void ParticleSystem::ForgetSpentBursts() {
+    // Bursts whose particles have all died are forgotten unseen, from the oldest on: they come
+    // in the order they end unless the lifetimes were changed meanwhile, and one kept a little
+    // longer is only worked out to nothing.
+    while (firstBurst_ < bursts_.size() && bursts_[firstBurst_].lastDeath <= clock_) {
+        burstParticles_ -= static_cast<size_t>(bursts_[firstBurst_].count);
+        ++firstBurst_;
+    }
+    CloseDoneFront(bursts_, firstBurst_);
 }
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     clock_ += dt;
-    while (first_ < particles_.size() && particles_[first_].death <= clock_) ++first_;
-    if (first_ == particles_.size()) {
-        particles_.clear();
-        first_ = 0;
-    } else if (first_ >= 32 && first_ * 2 >= particles_.size()) {
-        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
-        first_ = 0;
-    }
+    if (!particles_.empty()) RetireDead();
+    if (firstBurst_ < bursts_.size() && bursts_[firstBurst_].lastDeath <= clock_) ForgetSpentBursts();
     if (emitting && emissionRate > 0.0f) {
         emitDebt_ += emissionRate * dt;
         // A hair of slack so float steps that add up to a whole particle emit it.

@@ -17,7 +17,10 @@ namespace engine {
 
 // A particle keeps what it was given at its birth; where it is at an age follows from that in
 // closed form (ParticleSystem::PositionOf), so a frame only ages the system and retires the
-// particles whose time is up, and the drawing works positions out for what it draws.
+// particles whose time is up, and the drawing works positions out for what it draws. What it is
+// given at its birth follows in turn from its number in the system's sequence: a burst is kept
+// as one record until someone looks at its particles (drawing, mostly), so a run that draws
+// nothing never pays for them.
 struct Particle {
     glm::vec3 origin{0.0f};    // where it was emitted, in world space
     glm::vec3 velocity{0.0f};  // at its birth
@@ -31,18 +34,26 @@ struct Particle {
 };
 
 // The particles' own random numbers: a splitmix64 sequence, which costs nothing to seed (effects
-// with particle systems are made all the time) and little to draw from.
+// with particle systems are made all the time) and little to draw from. Its state only ever
+// steps by one constant, so any place in the sequence is reached at once (SeedAt, Skip).
 class ParticleRandom {
 public:
     void Seed(uint64_t seed) { state_ = seed; }
+    // Draws from the sequence seeded with `seed` as if `position` numbers were drawn already.
+    void SeedAt(uint64_t seed, uint64_t position) { state_ = seed + position * kStep; }
+    // Passes over `n` numbers.
+    void Skip(uint64_t n) { state_ += n * kStep; }
     // A float in [0, 1], both ends included.
     float Value();
     // A float in [a, b].
     float Range(float a, float b) { return a + (b - a) * Value(); }
     // An integer in [0, n); 0 when n is 0.
     size_t Index(size_t n);
+    // `x` stirred into a well spread 64-bit number (the sequence's own mixing step).
+    static uint64_t Mix(uint64_t x);
 
 private:
+    static constexpr uint64_t kStep = 0x9E3779B97F4A7C15ull;
     uint64_t Next();
     uint64_t state_ = 0;
 };
@@ -67,21 +78,23 @@ public:
     int particleStyle = 0;
     bool randomTint = false;  // confetti: each particle gets a palette colour
     std::vector<glm::vec4> palette;
+    // Mixed with the system's place among those its world has made, so two copies of an effect
+    // throw different particles, and a run throws the same ones every time.
     uint32_t seed = 7;
 
-    // Emits `count` particles now, whether or not emission is on.
+    // Emits `count` particles now, whether or not emission is on: from the object's position,
+    // or from `where` (world space) with the object's direction, so one system can throw the
+    // bursts of many places.
     void Emit(int count);
+    void EmitAt(int count, const glm::vec3& where);
     void Play() { emitting = true; }
     void Stop() { emitting = false; }
-    void Clear() {
-        particles_.clear();
-        first_ = 0;
-    }
-    size_t particleCount() const { return particles_.size() - first_; }
-    // The live particles, the first to die first.
-    std::span<const Particle> particles() const {
-        return {particles_.data() + first_, particles_.size() - first_};
-    }
+    void Clear();
+    // How many particles are alive, and which: the first to die first. Asking works out the
+    // particles of the bursts nobody has looked at yet; a system that nobody asks (a run that
+    // draws nothing) keeps each burst as one record and never pays for its particles.
+    size_t particleCount();
+    std::span<const Particle> particles();
     // Ages the system by `dt`, retires the particles whose time is up and emits; called by
     // Update with the frame's game time.
     void Simulate(float dt);
@@ -103,13 +116,48 @@ protected:
     void OnDisable() override;
 
 private:
+    // What a particle's birth reads from the settings, kept with its burst: working the
+    // particles out later gives what working them out at once would have, whatever was changed
+    // since (the palette's colours excepted, which are read when they are worked out).
+    struct BirthSettings {
+        glm::vec3 origin{0.0f};            // world space
+        glm::vec3 axis{0.0f, 1.0f, 0.0f};  // world space, unit length
+        glm::vec2 lifetime{1.0f}, speed{1.0f};
+        float spread = 0.0f, shapeRadius = 0.0f, spinSpeed = 0.0f;
+        bool turns = false, randomTint = false;
+    };
+    // A burst not looked at yet: its particles follow from their places in the sequence.
+    struct Burst {
+        BirthSettings settings;
+        double birth = 0.0;
+        double lastDeath = 0.0;  // none of its particles lives past this
+        uint64_t firstParticle = 0;
+        int count = 0;
+    };
+
+    void EmitFrom(int count, const glm::vec3& origin);
+    // Works out the particles of the bursts kept so far, those still alive.
+    void WorkOutBursts();
+    void AddParticle(const Particle& p);
+    void RetireDead();
+    void ForgetSpentBursts();
+
     // Ordered by death; particles_[first_] dies first. Retired ones stay before first_ until the
     // dead part is worth closing.
     std::vector<Particle> particles_;
     size_t first_ = 0;
-    double clock_ = 0.0;  // seconds this system has simulated
+    // In the order they were emitted; those before firstBurst_ are spent, until worth closing.
+    std::vector<Burst> bursts_;
+    size_t firstBurst_ = 0;
+    size_t burstParticles_ = 0;  // of the bursts kept: at least as many as are alive of them
+    double clock_ = 0.0;         // seconds this system has simulated
     float emitDebt_ = 0.0f;
-    ParticleRandom random_;
+    // Particle n draws numbers [n * kDrawsPerParticle, (n + 1) * kDrawsPerParticle) of the
+    // sequence seeded with sequenceSeed_, whatever it uses of them: any particle's birth follows
+    // from its number alone.
+    static constexpr uint64_t kDrawsPerParticle = 16;
+    uint64_t sequenceSeed_ = 0;
+    uint64_t particlesEmitted_ = 0;
 };
 
 class TrailRenderer : public Component {

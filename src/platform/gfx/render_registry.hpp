@@ -85,6 +85,8 @@ struct RenderRegistry {
     EnabledList<ParticleSystem> particleSystems;
     EnabledList<TrailRenderer> trails;
     EnabledList<Light> lights;
+    // Particle systems this world has made, so far: each takes its number for its own seed.
+    uint64_t particleSystemsMade = 0;
 
     // The registry of a world (its services keep it).
     static RenderRegistry& Of(World& world);

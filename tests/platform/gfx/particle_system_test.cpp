@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -182,6 +185,145 @@ TEST_F(ParticleSystemTest, ParticlesDrawNothingFromTheGamesRandomNumbers) {
     World other;
     ps.Emit(30);
     EXPECT_EQ(world.random().Value(), other.random().Value());
+}
+
+// What a test compares of a particle: everything it was born with, its birth time last.
+std::vector<float> BirthOf(const Particle& p) {
+    std::vector<float> v{p.lifetime, p.spin, p.spinSpeed, p.sizeScale};
+    for (int axis = 0; axis < 3; ++axis) v.insert(v.end(), {p.origin[axis], p.velocity[axis]});
+    v.push_back(static_cast<float>(p.birth));
+    return v;
+}
+std::vector<std::vector<float>> BirthsOf(ParticleSystem& ps) {
+    std::vector<std::vector<float>> out;
+    for (const Particle& p : ps.particles()) out.push_back(BirthOf(p));
+    return out;
+}
+
+// The first system of a fresh world, so that two worlds' systems throw the same particles.
+ParticleSystem& Burster(World& world) {
+    SceneObject& o = world.CreateObject("Burst");
+    o.transform().SetPosition({1, 2, 3});
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.emitting = false;
+    ps.maxParticles = 100;
+    ps.lifetime = {0.2f, 1.8f};
+    ps.speed = {1.0f, 3.0f};
+    ps.spread = 60.0f;
+    ps.shapeRadius = 0.5f;
+    ps.spinSpeed = 3.0f;
+    ps.particleStyle = 1;
+    return ps;
+}
+
+// Nobody looked at a burst until late: it has the particles it had when it was emitted, less
+// those that died meanwhile, whatever was changed or moved since.
+TEST(ParticleBurstTest, ABurstLookedAtLateHasTheParticlesLookingAtOnceShowed) {
+    World early, late;
+    ParticleSystem& seen = Burster(early);
+    ParticleSystem& unseen = Burster(late);
+    seen.Emit(30);
+    unseen.Emit(30);
+    const auto born = BirthsOf(seen);
+    ASSERT_EQ(born.size(), 30u);
+    unseen.speed = {9.0f, 9.0f};
+    unseen.lifetime = {5.0f, 5.0f};
+    unseen.spread = 0.0f;
+    unseen.shapeRadius = 0.0f;
+    unseen.particleStyle = 0;
+    unseen.transform().SetPosition({7, 7, 7});
+    unseen.transform().SetRotation(glm::angleAxis(1.0f, glm::vec3(1, 0, 0)));
+    for (int i = 0; i < 50; ++i) {
+        seen.Simulate(0.02f);
+        unseen.Simulate(0.02f);
+    }
+    ASSERT_GT(seen.particleCount(), 0u);
+    ASSERT_LT(seen.particleCount(), 30u) << "some died before anyone looked";
+    EXPECT_EQ(BirthsOf(unseen), BirthsOf(seen));
+    for (int i = 0; i < 50; ++i) unseen.Simulate(0.02f);
+    EXPECT_EQ(unseen.particleCount(), 0u) << "the old lifetimes, not the new ones";
+}
+
+TEST(ParticleBurstTest, EachCopyThrowsItsOwnParticlesAndARunRepeatsThem) {
+    World first, again;
+    ParticleSystem& a = Burster(first);
+    ParticleSystem& b = Burster(first);
+    ParticleSystem& a2 = Burster(again);
+    ParticleSystem& b2 = Burster(again);
+    for (ParticleSystem* ps : {&a, &b, &a2, &b2}) ps->Emit(10);
+    EXPECT_NE(BirthsOf(a), BirthsOf(b)) << "two copies of one effect";
+    EXPECT_EQ(BirthsOf(a), BirthsOf(a2));
+    EXPECT_EQ(BirthsOf(b), BirthsOf(b2));
+    // A second burst of the same system is not the first one again.
+    a.Simulate(2.0f);
+    a.Emit(10);
+    auto second = BirthsOf(a), firstBurst = BirthsOf(a2);
+    for (auto& p : second) p.back() = 0.0f;  // born later: compare what else they were given
+    for (auto& p : firstBurst) p.back() = 0.0f;
+    EXPECT_NE(second, firstBurst);
+}
+
+// The cap is on the particles alive: bursts kept unseen may hold some that died already.
+TEST(ParticleBurstTest, TheCapCountsTheParticlesAliveNotThoseOfBurstsKept) {
+    World counted, kept;
+    ParticleSystem& looked = Burster(counted);
+    ParticleSystem& unseen = Burster(kept);
+    for (ParticleSystem* ps : {&looked, &unseen}) {
+        ps->maxParticles = 25;
+        ps->Emit(20);
+        ps->Simulate(1.0f);
+    }
+    const size_t alive = looked.particleCount();
+    ASSERT_LT(alive, 20u);
+    ASSERT_GT(alive + 20, 25u) << "the second burst meets the cap";
+    looked.Emit(20);
+    unseen.Emit(20);
+    EXPECT_EQ(unseen.particleCount(), 25u);
+    EXPECT_EQ(BirthsOf(unseen), BirthsOf(looked));
+}
+
+TEST(ParticleBurstTest, EmitAtThrowsFromThePlaceGivenAlongTheObjectsDirection) {
+    World world;
+    SceneObject& o = world.CreateObject("Thrower");
+    o.transform().SetPosition({1, 2, 3});
+    o.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));  // up turns to -x
+    auto& ps = o.AddComponent<ParticleSystem>();
+    ps.emitting = false;
+    ps.lifetime = {1.0f, 1.0f};
+    ps.speed = {2.0f, 2.0f};
+    ps.spread = 0.0f;
+    ps.EmitAt(5, {10, 0, -4});
+    ps.Emit(5);
+    ASSERT_EQ(ps.particleCount(), 10u);
+    int fromThere = 0;
+    for (const Particle& p : ps.particles()) {
+        const bool there = glm::distance(p.origin, glm::vec3(10, 0, -4)) < 1e-5f;
+        EXPECT_TRUE(there || glm::distance(p.origin, glm::vec3(1, 2, 3)) < 1e-5f);
+        fromThere += there;
+        EXPECT_NEAR(p.velocity.x, -2.0f, 1e-4f);
+        EXPECT_NEAR(p.velocity.y, 0.0f, 1e-4f);
+    }
+    EXPECT_EQ(fromThere, 5);
+}
+
+TEST(ParticleBurstTest, ParticlesStartAnywhereInsideTheShapeEvenly) {
+    World world;
+    ParticleSystem& ps = Burster(world);
+    ps.maxParticles = 4000;
+    ps.shapeRadius = 2.0f;
+    ps.Emit(4000);
+    // Half a ball's volume lies within cbrt(1/2) of its radius.
+    const float halfway = 2.0f * std::cbrt(0.5f);
+    int inner = 0;
+    glm::vec3 sum(0.0f);
+    for (const Particle& p : ps.particles()) {
+        const float r = glm::distance(p.origin, glm::vec3(1, 2, 3));
+        EXPECT_LE(r, 2.0f + 1e-4f);
+        inner += r < halfway;
+        sum += p.origin - glm::vec3(1, 2, 3);
+    }
+    EXPECT_NEAR(inner / 4000.0, 0.5, 0.04);
+    EXPECT_LT(glm::length(sum / 4000.0f), 0.1f) << "centred on the object";
 }
 
 TEST(TrailRendererTest, RecordsPointsAsTheObjectMovesAndForgetsOldOnes) {
