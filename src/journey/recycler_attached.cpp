@@ -21,33 +21,25 @@ void RecyclerAttached::OnDestroy() {
 }
 
 void RecyclerAttached::AttachTo(ChunkRecycler& target, float posOffset) {
-    recycler.Reset(&target);
-    placedTransform_ = nullptr;
+    recycler_.Reset(&target);
+    transform_ = &transform();
+    placed_ = false;
     position = target.position + posOffset;
-    offset = transform().position();
+    offset = transform_->position();
     sceneObject().SetActive(true);
+    if (RecyclerManager* m = RecyclerManager::Instance) m->Changed();
 }
 
 void RecyclerAttached::Detach() {
-    recycler.Reset();
-    placedTransform_ = nullptr;
+    recycler_.Reset();
+    placed_ = false;
     sceneObject().SetActive(false);
+    if (RecyclerManager* m = RecyclerManager::Instance) m->Changed();
 }
 
 float RecyclerAttached::Travelled() const {
-    const ChunkRecycler* r = recycler.get();
+    const ChunkRecycler* r = recycler_.get();
     return r ? r->position - position : 0.0f;
-}
-
-void RecyclerAttached::Place(const ChunkRecycler& r) {
-    engine::Transform& t = transform();
-    const float travelled = r.position - position;
-    t.SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f));
-    placedTransform_ = &t;
-    placedAt_ = r.position;
-    placedVersion_ = t.version();
-    placedParentVersion_ = t.parent() ? t.parent()->version() : 0;
-    if (maxDistance > 0.0f && travelled > maxDistance) Die();
 }
 
 void RecyclerAttached::Die() {

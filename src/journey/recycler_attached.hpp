@@ -23,8 +23,6 @@ public:
     float maxDistance = 0.0f;
 
     // ---- run-time ----------------------------------------------------------------------------
-    // The strip it moves with; empty when detached.
-    engine::Ref<ChunkRecycler> recycler;
     // The object's world position when it was attached.
     glm::vec3 offset{0.0f};
     // The strip's position at attaching plus the offset along the track.
@@ -35,14 +33,17 @@ public:
     void AttachTo(ChunkRecycler& target, float posOffset);
     // Stops moving; the object is deactivated.
     void Detach();
+    // The strip it moves with; null when detached or once the strip is gone. Only AttachTo and
+    // Detach change it, so the manager hears of every change.
+    ChunkRecycler* strip() const { return recycler_.get(); }
     // The distance travelled since attaching (0 when detached).
     float Travelled() const;
     // Moves the object with the strip; removes it past maxDistance. Does nothing when neither the
-    // strip nor the object (nor its parent) has moved since it last placed it: placing again
-    // would write the same position and find the same distance (an object past its distance died
-    // at that placement), so a standing train costs its scenery next to nothing.
+    // strip nor the object (nor anything above it) has moved since it last placed it: placing
+    // again would write the same position and find the same distance (an object past its
+    // distance died at that placement), so a standing train costs its scenery next to nothing.
     void LateMove() {
-        const ChunkRecycler* r = recycler.get();
+        const ChunkRecycler* r = recycler_.get();
         if (r && !StillPlaced(*r)) Place(*r);
     }
     // Removes the object: the base destroys it.
@@ -55,23 +56,35 @@ protected:
 private:
     friend class RecyclerManager;
 
+    // The transform's version alone tells whether anyone moved it or anything above it: the
+    // placement read the parent's matrices, which leaves them clean, and the first move of the
+    // parent or of any ancestor after that reaches this transform and bumps its version.
     bool StillPlaced(const ChunkRecycler& r) const {
-        const engine::Transform* t = placedTransform_;
-        if (!t || r.position != placedAt_ || t->version() != placedVersion_) return false;
-        const engine::Transform* parent = t->parent();
-        return (parent ? parent->version() : 0) == placedParentVersion_;
+        return placed_ && r.position == placedAt_ && transform_->version() == placedVersion_;
     }
-    void Place(const ChunkRecycler& r);
+    // Inline: the manager places every attached object each frame the train runs.
+    void Place(const ChunkRecycler& r) {
+        engine::Transform& t = *transform_;
+        const float travelled = r.position - position;
+        t.SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f));
+        placed_ = true;
+        placedAt_ = r.position;
+        placedVersion_ = t.version();
+        if (maxDistance > 0.0f && travelled > maxDistance) Die();
+    }
 
+    engine::Ref<ChunkRecycler> recycler_;
     size_t managerIndex_ = SIZE_MAX;  // place in the manager's list, while registered
-    // What the last placement saw: the strip's position and the versions of the object's
-    // transform and of its parent's right after it. Any move of either bumps its version (the
-    // placement cleaned the parent's matrices, so a move further up reaches it too). No
-    // transform: not placed since it was attached.
-    engine::Transform* placedTransform_ = nullptr;
+    // Whether its transform counts its changes in the manager's counter (another owner may
+    // count them already; the manager then looks at this object every frame).
+    bool watched_ = false;
+    // What the last placement saw: the strip's position and the transform's version right
+    // after it. Not placed since it was attached: placed_ is false. The transform is set at
+    // attaching.
+    engine::Transform* transform_ = nullptr;
+    bool placed_ = false;
     float placedAt_ = 0.0f;
     uint64_t placedVersion_ = 0;
-    uint64_t placedParentVersion_ = 0;
 };
 
 }  // namespace Tollerby

@@ -4,14 +4,22 @@
 //
 // The list is made with room for 5,000 objects and removal swaps the last entry in, so
 // registering, unregistering and moving allocate nothing in a steady frame.
+//
+// While the train stands nothing needs placing unless someone moved an attached object (or
+// something above it) or attached, detached or registered one: the registered transforms count
+// their changes in one counter, and a frame in which neither it nor any strip has moved since
+// the last walk skips the walk.
 
+#include <cstdint>
 #include <vector>
 
 #include "game/game_state.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 
 namespace Tollerby {
 
+class ChunkRecycler;
 class RecyclerAttached;
 
 class RecyclerManager : public engine::Component {
@@ -26,6 +34,9 @@ public:
     // Unregisters it (when it is destroyed).
     void Pop(RecyclerAttached& obj);
     size_t count() const { return recycleObjs_.size(); }
+    // Something its transform does not count has changed what an object needs (attached or
+    // detached): the next frame looks at every object.
+    void Changed() { ++changes_; }
 
 protected:
     void Awake() override;
@@ -33,10 +44,29 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Whether nothing can need placing: no counted change since the last walk began, every
+    // object's transform counted here, and every strip of the last walk alive where it stood.
+    bool NothingMoved() const;
+    void NoteStrip(ChunkRecycler& strip);
+    // Stops obj's transform counting here (when it leaves the list or the manager goes).
+    void Unwatch(RecyclerAttached& obj);
+
     std::vector<RecyclerAttached*> recycleObjs_;
     // Objects removed while the list is being walked leave a null here; compacted after it.
     bool walking_ = false;
     bool holes_ = false;
+    // Bumped by every change of a watched transform and by Changed; walkedAt_ is its value when
+    // the last walk began (none yet: never equal).
+    uint64_t changes_ = 0;
+    uint64_t walkedAt_ = UINT64_MAX;
+    // Registered objects whose transform counts its changes elsewhere.
+    size_t unwatched_ = 0;
+    struct StripAt {
+        engine::Ref<ChunkRecycler> strip;
+        float position;
+    };
+    // The strips the objects of the last walk moved with, and where each stood then.
+    std::vector<StripAt> strips_;
 };
 
 }  // namespace Tollerby

@@ -41,7 +41,7 @@ TEST_F(DecoSpawnerTest, ThePieceOfASpawnAlreadyOnItsWayStartsAlongAndDiesAtThree
     EXPECT_TRUE(spawner->decos.empty()) << "died past 300 units";
     EXPECT_EQ(spawner->pooledCount(), 14u);
     EXPECT_FALSE(deco.sceneObject().activeSelf()) << "back in its pool";
-    EXPECT_FALSE(deco.recycler);
+    EXPECT_EQ(deco.strip(), nullptr);
     EXPECT_FLOAT_EQ(deco.transform().position().x, 0.0f);
 }
 

@@ -15,6 +15,12 @@ protected:
         a.maxDistance = maxDistance;
         return a;
     }
+    // A settled road with the train standing and no scenery spawning.
+    void Stand() {
+        Settle();
+        spawner->rate = 0.0f;
+        rails->speed = 0.0f;
+    }
 };
 
 TEST_F(RecyclerManagerTest, AnAttachedObjectMovesWithTheStripUntilItsDistance) {
@@ -41,7 +47,8 @@ TEST_F(RecyclerManagerTest, ADetachedObjectStaysWhereItIs) {
     a.AttachTo(*rails, 0.0f);
     rails->speed = 6.0f;
     Frames(10);
-    a.recycler.Reset();
+    a.Detach();
+    a.sceneObject().SetActive(true);  // detached but still shown
     const glm::vec3 at = a.transform().position();
     Frames(10);
     EXPECT_EQ(a.transform().position(), at);
@@ -77,9 +84,7 @@ TEST_F(RecyclerManagerTest, AStandingStripLeavesItsObjectsAloneAndPutsBackWhatOt
 }
 
 TEST_F(RecyclerManagerTest, AnObjectAttachedAgainWhileTheStripStandsIsPlacedAtOnce) {
-    Settle();
-    spawner->rate = 0.0f;
-    rails->speed = 0.0f;
+    Stand();
     RecyclerAttached& a = Attached({0, 0, 0}, 100.0f);
     a.AttachTo(*rails, 0.0f);
     Frames(2);
@@ -95,6 +100,61 @@ TEST_F(RecyclerManagerTest, AnObjectAttachedAgainWhileTheStripStandsIsPlacedAtOn
     a.AttachTo(*rails, -150.0f);
     Frames(1);
     EXPECT_TRUE(a.sceneObject().isDestroyPending());
+}
+
+TEST_F(RecyclerManagerTest, AStandingStripIsLookedAtAgainWhenItsPositionIsSetOrItGoes) {
+    Stand();
+    RecyclerAttached& a = Attached({2, 0, 0}, 0.0f);
+    a.AttachTo(*rails, 0.0f);
+    Frames(5);
+    rails->position += 5.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(a.transform().position().x, 7.0f) << "a position set while standing is followed";
+
+    world.Destroy(&rails->sceneObject());
+    Frames(1);
+    EXPECT_EQ(a.strip(), nullptr);
+    a.transform().SetPosition({-3, 0, 0});
+    Frames(3);
+    EXPECT_FLOAT_EQ(a.transform().position().x, -3.0f) << "without its strip it stays where it is put";
+}
+
+TEST_F(RecyclerManagerTest, AnObjectWhoseMovesAreCountedElsewhereIsStillPutBack) {
+    Stand();
+    static uint64_t foreign = 0;
+    engine::SceneObject& o = world.CreateObject("Counted");
+    o.transform().CountChangesIn(&foreign);
+    o.transform().SetPosition({4, 0, 0});
+    RecyclerAttached& a = o.AddComponent<RecyclerAttached>();
+    a.AttachTo(*rails, 0.0f);
+    Frames(5);
+    o.transform().SetPosition({40, 0, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(o.transform().position().x, 4.0f);
+    EXPECT_EQ(o.transform().changeCounter(), &foreign) << "the other count is left alone";
+
+    world.Destroy(&a);
+    Frames(1);
+    EXPECT_EQ(o.transform().changeCounter(), &foreign);
+    o.transform().CountChangesIn(nullptr);
+}
+
+TEST_F(RecyclerManagerTest, TransformsStopCountingForTheManagerWhenTheyOrItGo) {
+    Settle();
+    RecyclerAttached& a = Attached({0, 0, 0}, 0.0f);
+    RecyclerAttached& b = Attached({0, 0, 0}, 0.0f);
+    a.AttachTo(*rails, 0.0f);
+    b.AttachTo(*rails, 0.0f);
+    Frames(1);
+    ASSERT_NE(a.transform().changeCounter(), nullptr);
+    world.Destroy(&a);
+    Frames(1);
+    EXPECT_EQ(a.transform().changeCounter(), nullptr) << "the component went, the object stays";
+    ASSERT_NE(b.transform().changeCounter(), nullptr);
+    world.Destroy(&RecyclerManager::Instance->sceneObject());
+    Frames(1);
+    EXPECT_EQ(b.transform().changeCounter(), nullptr) << "the manager went";
+    b.transform().SetPosition({1, 0, 0});  // would write into the freed manager
 }
 
 TEST_F(RecyclerManagerTest, DestroyedObjectsLeaveTheList) {

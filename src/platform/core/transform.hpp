@@ -84,7 +84,13 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     // Bumped whenever this transform or an ancestor moves; renderers compare it to skip work.
+    // A move of an ancestor reaches it when the matrices between them were clean: after anyone
+    // read this transform's parent matrices, the next move above bumps it.
     uint64_t version() const { return version_; }
+    // Every bump of version() also bumps `counter` (null stops): the owner of many transforms
+    // learns from one number whether any of them, or anything above them, has moved since.
+    void CountChangesIn(uint64_t* counter) { changeCounter_ = counter; }
+    uint64_t* changeCounter() const { return changeCounter_; }
 
     // Converts between Euler degrees (z, then x, then y) and quaternions.
     static glm::quat EulerToQuat(const glm::vec3& degrees);
@@ -107,6 +113,7 @@ private:
     // A move or a rescale: the world matrices of the subtree change, its world rotations do not.
     void MarkMoved() {
         ++version_;
+        if (changeCounter_) ++*changeCounter_;
         inverseDirty_ = true;
         // A dirty transform's descendants are dirty too (cleaning one computes all its
         // ancestors), so a second move before anyone looks stops here instead of walking the
@@ -134,6 +141,7 @@ private:
     mutable bool rotationDirty_ = true;
     uint64_t version_ = 0;
     uint64_t* moveCounter_ = nullptr;
+    uint64_t* changeCounter_ = nullptr;
 };
 
 }  // namespace engine

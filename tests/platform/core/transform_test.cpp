@@ -75,6 +75,40 @@ TEST(Transform, CachedWorldRotationsFollowEveryTurnOfAnAncestorAndEveryNewParent
     ExpectNear(forward(leaf), {1, 0, 0});  // its own quarter turn is left
 }
 
+TEST(Transform, ACountedTransformBumpsItsCounterWithEveryVersion) {
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& mid = world.CreateObject("mid", &root);
+    auto& leaf = world.CreateObject("leaf", &mid);
+    auto& other = world.CreateObject("other");
+    uint64_t changes = 0;
+    leaf.transform().CountChangesIn(&changes);
+    auto bumped = [&](auto&& change) {
+        const uint64_t version = leaf.transform().version(), before = changes;
+        change();
+        EXPECT_EQ(changes - before, leaf.transform().version() - version);
+        return changes != before;
+    };
+
+    EXPECT_TRUE(bumped([&] { leaf.transform().SetLocalPosition({1, 0, 0}); }));
+    EXPECT_TRUE(bumped([&] { leaf.transform().SetLocalScale({2, 2, 2}); }));
+    EXPECT_TRUE(bumped([&] { leaf.transform().SetLocalEulerAngles({0, 30, 0}); }));
+    EXPECT_FALSE(bumped([&] { other.transform().SetLocalPosition({4, 0, 0}); }));
+    // Once the parent's matrices were read (as setting a world position does), the next move
+    // of any ancestor reaches the leaf.
+    leaf.transform().SetPosition({2, 0, 0});
+    EXPECT_TRUE(bumped([&] { root.transform().SetLocalPosition({0, 3, 0}); }));
+    (void)leaf.transform().position();
+    EXPECT_TRUE(bumped([&] { mid.transform().SetLocalEulerAngles({0, 90, 0}); }));
+    EXPECT_TRUE(bumped([&] { leaf.SetParent(&other, true); }));
+    EXPECT_EQ(leaf.transform().changeCounter(), &changes);
+
+    leaf.transform().CountChangesIn(nullptr);
+    const uint64_t before = changes;
+    leaf.transform().SetLocalPosition({7, 0, 0});
+    EXPECT_EQ(changes, before) << "no longer counted";
+}
+
 TEST(Transform, EulerAnglesRoundTripThroughQuaternions) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 270, 0}, {10, 200, 350}, {-20, 0, 0}};
     for (const glm::vec3& deg : cases) {
