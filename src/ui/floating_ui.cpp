@@ -20,26 +20,11 @@ void FloatingUi::Play() {
 }
 
 void FloatingUi::SetScreenPosition(glm::vec2 screen) {
-    auto* rect = sceneObject().GetComponent<engine::ui::RectTransform>();
-    engine::ui::RectTransform* parent = rect ? rect->parentRectTransform() : nullptr;
-    if (!rect || !parent) {
+    // Anchored at the parent's lower-left corner, in the parent's units.
+    if (auto* rect = sceneObject().GetComponent<engine::ui::RectTransform>())
+        rect->PlacePivotAt(screen);
+    else
         transform().SetPosition({screen.x, screen.y, 0.0f});
-        return;
-    }
-    // Anchored at the parent's lower-left corner, in the parent's units. The parent's rectangle
-    // is worked out once (it asks every rectangle above it): its lower-left and upper-right
-    // corners in the world are what GetWorldCorners gives as its first and third.
-    const engine::ui::Rect r = parent->rect();
-    const glm::mat4& toWorld = parent->transform().localToWorldMatrix();
-    const glm::vec2 lowerLeft(toWorld * glm::vec4(r.x, r.y, 0.0f, 1.0f));
-    const glm::vec2 worldSize =
-        glm::vec2(toWorld * glm::vec4(r.x + r.width, r.y + r.height, 0.0f, 1.0f)) - lowerLeft;
-    const glm::vec2 size = r.size();
-    const glm::vec2 unit(size.x > 0.0f ? worldSize.x / size.x : 1.0f,
-                         size.y > 0.0f ? worldSize.y / size.y : 1.0f);
-    if (rect->anchorMin() != glm::vec2(0.0f) || rect->anchorMax() != glm::vec2(0.0f))
-        rect->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-    rect->SetAnchoredPosition((screen - lowerLeft) / unit);
 }
 
 glm::vec2 FloatingUi::screenPosition() const {

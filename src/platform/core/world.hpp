@@ -128,6 +128,12 @@ public:
     uint64_t layoutVersion() const { return layoutVersion_; }
     uint64_t* layoutVersionCounter() { return &layoutVersion_; }
     void BumpLayoutVersion() { ++layoutVersion_; }
+    // Bumped when a rectangle's anchors, pivot or size are set (or it goes). With the hierarchy
+    // stamp, which moves whenever an object is placed, taken out or reparented or a component
+    // comes or goes anywhere, it tells a rectangle that the size it worked out last still holds.
+    uint64_t rectShapeVersion() const { return rectShapeVersion_; }
+    void BumpRectShapeVersion() { ++rectShapeVersion_; }
+    uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
 private:
     friend class SceneObject;
@@ -175,6 +181,7 @@ private:
     // Before the scenes: their transforms count moves in it until they go.
     uint64_t layoutVersion_ = 0;
     uint64_t hierarchyStamp_ = 0;
+    uint64_t rectShapeVersion_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Resources> resources_;

@@ -80,6 +80,7 @@ void Canvas::Layout() {
         rt->anchoredPosition_ = glm::vec2(0.0f);
         rt->sizeDelta_ = size;
         ++rt->version_;
+        rt->ShapeChanged();
         rootChanged = true;
     }
     Transform& t = transform();

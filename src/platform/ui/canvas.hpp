@@ -87,6 +87,11 @@ private:
 // Sets the canvas scale factor from the screen size.
 class CanvasScaler : public Component {
 public:
+    // Looked for up the tree by whatever places things in screen pixels (a flying reward).
+    static constexpr uint32_t kKind = kinds::kCanvasScaler;
+    using Kinded = CanvasScaler;
+    CanvasScaler() { AddKind(kKind); }
+
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
     float scaleFactor = 1.0f;  // ConstantPixelSize

@@ -30,7 +30,29 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // What the size depends on: this rectangle's and its ancestors' anchors, pivots and sizes
+    // (the shape version), which objects are its ancestors and which of them are rectangles (the
+    // hierarchy stamp) and, at the top, the screen.
+    const World& w = sceneObject().world();
+    const Screen& screen = w.services().screen();
+    if (rectKnown_ && rectShapeAt_ == w.rectShapeVersion() && rectTreeAt_ == w.hierarchyStamp() &&
+        rectScreenWidth_ == screen.width() && rectScreenHeight_ == screen.height())
+        return rect_;
+    rect_ = ComputeRect();
+    rectKnown_ = true;
+    rectShapeAt_ = w.rectShapeVersion();
+    rectTreeAt_ = w.hierarchyStamp();
+    rectScreenWidth_ = screen.width();
+    rectScreenHeight_ = screen.height();
+    return rect_;
+}
+
+Rect RectTransform::ComputeRect() const {
     return LocalRectFor(parentRect().size(), anchorMin_, anchorMax_, sizeDelta_, pivot_);
+}
+
+void RectTransform::ShapeChanged() {
+    if (isAttached()) sceneObject().world().BumpRectShapeVersion();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
@@ -135,22 +157,26 @@ void RectTransform::NotLiveChanged() {
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     ++version_;
     anchorMin_ = v;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     ++version_;
     anchorMax_ = v;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     ++version_;
     anchorMin_ = min;
     anchorMax_ = max;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetPivot(glm::vec2 v) {
     ++version_;
     pivot_ = v;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
@@ -163,10 +189,40 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     else if (parentRectTransform())
         Place(parentRect());
 }
+void RectTransform::PlacePivotAt(glm::vec2 point) {
+    const RectTransform* parent = parentRectTransform();
+    if (!parent) {
+        transform().SetPosition({point.x, point.y, 0.0f});
+        return;
+    }
+    // The parent's lower-left and upper-right corners in the world (what GetWorldCorners gives
+    // as its first and third) and so the world size of one of its units, per axis.
+    const Rect r = parent->rect();
+    const glm::mat4& toWorld = parent->transform().localToWorldMatrix();
+    const glm::vec2 lowerLeft(toWorld * glm::vec4(r.x, r.y, 0.0f, 1.0f));
+    const glm::vec2 worldSize =
+        glm::vec2(toWorld * glm::vec4(r.x + r.width, r.y + r.height, 0.0f, 1.0f)) - lowerLeft;
+    const glm::vec2 size = r.size();
+    const glm::vec2 unit(size.x > 0.0f ? worldSize.x / size.x : 1.0f,
+                         size.y > 0.0f ? worldSize.y / size.y : 1.0f);
+    if (anchorMin_ != glm::vec2(0.0f) || anchorMax_ != glm::vec2(0.0f))
+        SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    // SetAnchoredPosition, with the parent's rectangle already at hand.
+    const glm::vec2 v = (point - lowerLeft) / unit;
+    if (v == anchoredPosition_) return;
+    anchoredPosition_ = v;
+    ++version_;
+    if (!live_)
+        NotLiveChanged();
+    else
+        Place(r);
+}
+
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
     ++version_;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetOffsetMin(glm::vec2 v) {
@@ -174,6 +230,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetOffsetMax(glm::vec2 v) {
@@ -181,6 +238,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
+    ShapeChanged();
     Changed(true);
 }
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -59,8 +59,16 @@ public:
     void SetOffsetMax(glm::vec2 v);
     // Sets the size along one axis (0 x, 1 y) whatever the anchors are.
     void SetSizeWithCurrentAnchors(int axis, float size);
+    // Pins the anchors at the parent's lower-left corner and sets the anchored position that
+    // puts the pivot on `point`, a point of the world in the parent's plane (a screen pixel
+    // under a screen canvas; the parent may be moved and scaled, not turned). A rectangle with
+    // no rectangle above it moves its object there instead. For what follows a point across the
+    // screen every frame: the parent's rectangle is worked out once for both steps.
+    void PlacePivotAt(glm::vec2 point);
 
-    // The rectangle in its own local space (the pivot is the origin).
+    // The rectangle in its own local space (the pivot is the origin). Worked out once and kept
+    // until a rectangle's shape, the hierarchy or the screen's size changes anywhere in the world,
+    // so asking every frame costs a few comparisons rather than a walk to the root.
     Rect rect() const;
     // The parent's rectangle, in the parent's local space; the screen for a root.
     Rect parentRect() const;
@@ -86,9 +94,14 @@ public:
 protected:
     void Awake() override { live_ = true; }
     void OnEnable() override { UpdateLayout(); }
+    // Rectangles below stop laying out in this one at once, not only once it is freed.
+    void OnDestroy() override { ShapeChanged(); }
 
 private:
     friend class Canvas;
+    // Anchors, pivot or size set: every kept rectangle is worked out again when next asked.
+    void ShapeChanged();
+    Rect ComputeRect() const;
     void Changed(bool sizeMayChange);
     void NotLiveChanged();
     void Place(const Rect& parent);
@@ -111,6 +124,14 @@ private:
     bool placed_ = false;
     uint64_t placedAt_ = 0;
     Rect placedIn_;
+    // rect() as last worked out, and the world's shape version, hierarchy stamp and screen size
+    // it was worked out at.
+    mutable bool rectKnown_ = false;
+    mutable Rect rect_;
+    mutable uint64_t rectShapeAt_ = 0;
+    mutable uint64_t rectTreeAt_ = 0;
+    mutable int rectScreenWidth_ = 0;
+    mutable int rectScreenHeight_ = 0;
 };
 
 }  // namespace engine::ui

@@ -11,5 +11,6 @@ inline constexpr uint32_t kGraphic = 1u << 1;
 inline constexpr uint32_t kCanvasGroup = 1u << 2;
 inline constexpr uint32_t kRectMask = 1u << 3;
 inline constexpr uint32_t kCanvas = 1u << 4;
+inline constexpr uint32_t kCanvasScaler = 1u << 5;
 
 }  // namespace engine::ui::kinds

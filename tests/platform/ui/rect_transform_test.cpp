@@ -165,6 +165,120 @@ TEST_F(UiFixture, ScalerScalesWithTheScreenAndReportsThePixelSize) {
     }
 }
 
+// A rectangle keeps the size it worked out; every change that can move it must be seen. Each case
+// asks once (so the size is kept), makes one change somewhere above the badge, and asks again.
+struct KeptRectCase {
+    const char* what;
+    void (*change)(struct KeptRectFixture&);
+    bool loose;  // the badge under a root rectangle, which lays out against the screen
+    glm::vec2 expect;
+};
+
+struct KeptRectFixture : UiFixture {
+    KeptRectFixture() {
+        scaler = &canvasObject->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+        canvas->Layout();
+        const Box full{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+        const Box lowerHalf{{0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+        middle = &Add("Middle", full);
+        panel = &Add("Panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, -100}}, middle);
+        badge = &Add("Badge", lowerHalf, panel);
+        other = &Add("Other", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200}});
+        SceneObject& root = world.CreateObject("Loose");
+        root.AddComponent<RectTransform>().SetAnchors({0, 0}, {1, 1});
+        root.GetComponent<RectTransform>()->SetSizeDelta({0, 0});
+        looseBadge = &Add("LooseBadge", lowerHalf, &root);
+    }
+    RectTransform& rt(SceneObject* o) { return *o->GetComponent<RectTransform>(); }
+    using UiFixture::canvas;
+    using UiFixture::screen;
+    using UiFixture::world;
+
+    CanvasScaler* scaler = nullptr;
+    SceneObject *middle = nullptr, *panel = nullptr, *badge = nullptr, *other = nullptr,
+                *looseBadge = nullptr;
+};
+
+class KeptRect : public KeptRectFixture, public ::testing::WithParamInterface<KeptRectCase> {};
+
+TEST_P(KeptRect, FollowsTheChange) {
+    const KeptRectCase& c = GetParam();
+    SceneObject* asked = c.loose ? looseBadge : badge;
+    EXPECT_EQ(rt(asked).rect().size(), c.loose ? glm::vec2(640, 360) : glm::vec2(540, 310));
+    c.change(*this);
+    EXPECT_EQ(rt(asked).rect().size(), c.expect) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptRect,
+    ::testing::Values(KeptRectCase{"ParentResized",
+                                   [](KeptRectFixture& f) {
+                                       f.rt(f.panel).SetSizeDelta({-400, -300});
+                                   },
+                                   false,
+                                   {440, 210}},
+                      KeptRectCase{"GrandparentAnchorsMoved",
+                                   [](KeptRectFixture& f) {
+                                       f.rt(f.middle).SetAnchorMax({0.5f, 1});
+                                   },
+                                   false,
+                                   {220, 310}},
+                      KeptRectCase{"GrandparentOffsetMoved",
+                                   [](KeptRectFixture& f) {
+                                       f.rt(f.middle).SetOffsetMin({200, 0});
+                                   },
+                                   false,
+                                   {440, 310}},
+                      // The canvas writes its root's size itself: nothing else about the tree changes.
+                      KeptRectCase{"CanvasScaled",
+                                   [](KeptRectFixture& f) {
+                                       f.scaler->scaleFactor = 2;
+                                       f.canvas->Layout();
+                                   },
+                                   false,
+                                   {220, 130}},
+                      KeptRectCase{"MovedUnderAnotherParent",
+                                   [](KeptRectFixture& f) { f.badge->SetParent(f.other, false); },
+                                   false,
+                                   {150, 100}},
+                      KeptRectCase{"ParentRectangleRemoved",
+                                   [](KeptRectFixture& f) {
+                                       f.world.Destroy(f.panel->GetComponent<RectTransform>());
+                                       f.world.Frame(1.0 / 60);
+                                   },
+                                   false,
+                                   {640, 360}},
+                      KeptRectCase{"ScreenResizedUnderARoot",
+                                   [](KeptRectFixture& f) { f.screen().SetSize(1000, 800); },
+                                   true,
+                                   {500, 400}}),
+    [](const ::testing::TestParamInfo<KeptRectCase>& p) { return std::string(p.param.what); });
+
+TEST_F(UiFixture, APivotPlacedAtAPointStaysThereUnderAMovedAndScaledParent) {
+    SceneObject& layer = Add("Layer", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-120, 45}, {-680, -320}});
+    layer.transform().SetLocalScale({0.5f, 2.0f, 1.0f});
+    SceneObject& dot = Add("Dot", {{0.5f, 1}, {1, 1}, {0.25f, 0.75f}, {30, -30}, {40, 40}}, &layer);
+    auto& rect = *dot.GetComponent<RectTransform>();
+    for (const glm::vec2 point : {glm::vec2(100, 100), glm::vec2(900, 250), glm::vec2(640, 360)}) {
+        rect.PlacePivotAt(point);
+        EXPECT_EQ(rect.anchorMin(), glm::vec2(0)) << "pinned at the lower left";
+        EXPECT_EQ(rect.anchorMax(), glm::vec2(0));
+        EXPECT_NEAR(dot.transform().position().x, point.x, 1e-3f);
+        EXPECT_NEAR(dot.transform().position().y, point.y, 1e-3f);
+    }
+    // A layout of the whole tree puts it back where it was placed.
+    world.BumpLayoutVersion();
+    canvas->Layout();
+    EXPECT_NEAR(dot.transform().position().x, 640, 1e-3f);
+    EXPECT_NEAR(dot.transform().position().y, 360, 1e-3f);
+
+    // With no rectangle above it, its object is moved there.
+    SceneObject& loose = world.CreateObject("Loose");
+    loose.AddComponent<RectTransform>().PlacePivotAt({12, 34});
+    EXPECT_EQ(glm::vec2(loose.transform().position()), glm::vec2(12, 34));
+}
+
 TEST_F(UiFixture, RotatedRectanglesContainPointsInTheirOwnFrame) {
     SceneObject& o = Add("Box", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 20}});
     o.transform().SetLocalEulerAngles({0, 0, 90});
