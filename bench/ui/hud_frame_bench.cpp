@@ -84,7 +84,7 @@ void BM_HudFrameWith100CoinsInFlight(benchmark::State& state) {
         for (const auto& coin : coins) flying += coin && !coin->hasArrived();
         return flying;
     };
-    // Steady frames: those in which no coin lands (a landing removes its object).
+    // Steady frames: those in which no coin lands (a landing sends its coin back to the HUD's pool).
     uint64_t steadyFrames = 0, steadyAllocs = 0;
     const uint64_t before = bench_support::allocations.load();
     bool first = true;

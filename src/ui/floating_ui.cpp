@@ -73,8 +73,17 @@ void FloatingUi::Arrive() {
     Reached();
 }
 
+void FloatingUi::Rearm() {
+    StopSequence(flight_);
+    arrived_ = false;
+    start = 0.0;
+}
+
 void FloatingUi::Reached() {
-    world().Destroy(&sceneObject());
+    if (engine::ObjectPool* pool = pool_.get())
+        pool->Release(sceneObject());
+    else
+        world().Destroy(&sceneObject());
 }
 
 namespace {

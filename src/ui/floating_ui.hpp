@@ -7,11 +7,15 @@
 //
 // Positions are screen pixels: the reward is placed on its parent's rectangle through its own
 // RectTransform, so the canvas layout keeps it where the flight put it.
+//
+// A reward given a pool goes back to it on arrival instead of being destroyed; taken again, it
+// is rearmed and flies like a new one.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.hpp"
+#include "platform/core/object_pool.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
 
@@ -38,6 +42,11 @@ public:
     void SetScreenPosition(glm::vec2 screen);
     glm::vec2 screenPosition() const;
     bool hasArrived() const { return arrived_; }
+    // Arrival releases the reward's object to `pool` instead of destroying it; null destroys it.
+    void ReturnTo(engine::ObjectPool* pool) { pool_.Reset(pool); }
+    // Ready for another flight after arriving, as a reward just built is: for one taken back
+    // from its pool, before the taker sets its target and amount and calls Play.
+    void Rearm();
 
 protected:
     // Arrival: the reward's object goes away. Kinds add their payment.
@@ -51,6 +60,7 @@ private:
 
     engine::SequenceHandle flight_;
     bool arrived_ = false;
+    engine::Ref<engine::ObjectPool> pool_;
 };
 
 // A coin: pays money on arrival, with the coin sound.

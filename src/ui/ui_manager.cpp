@@ -20,6 +20,7 @@
 #include "platform/content/template.hpp"
 #include "platform/core/engine_services.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/object_pool.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
@@ -437,30 +438,45 @@ void UiManager::SpawnMoneyAtScreen(glm::vec2 screen, int64_t amount, engine::Sce
                                    engine::ui::RectTransform* root) {
     // No coin to fly (the HUD lacks it, already reported): the money is not lost for that.
     if (!Launch<Ui::FloatingMoney>(floatMoneyTemplate, root ? root : floatMoneyRoot.get(),
-                                   dest ? dest : ObjectOf(floatMoneyDest), screen, amount))
+                                   dest ? dest : ObjectOf(floatMoneyDest), screen, amount,
+                                   root ? nullptr : &moneyPool_))
         Manager::MoneyIncome(amount);
 }
 
 void UiManager::SpawnGemAtScreen(glm::vec2 screen, int64_t amount, engine::SceneObject* dest,
                                  engine::ui::RectTransform* root) {
     if (!Launch<Ui::FloatingGem>(floatGemTemplate, root ? root : floatGemRoot.get(),
-                                 dest ? dest : ObjectOf(floatGemDest), screen, amount))
+                                 dest ? dest : ObjectOf(floatGemDest), screen, amount,
+                                 root ? nullptr : &gemPool_))
         Manager::GemIncome(amount);
 }
 
 template <class Reward>
 bool UiManager::Launch(const engine::TemplateRef& tmpl, engine::ui::RectTransform* parent,
-                       engine::SceneObject* dest, glm::vec2 screen, int64_t amount) {
+                       engine::SceneObject* dest, glm::vec2 screen, int64_t amount,
+                       engine::Ref<engine::ObjectPool>* pool) {
     const engine::Template* t = tmpl.get();
     if (!t || !parent) return false;
-    engine::InstantiateOptions options;
-    options.parent = &parent->sceneObject();
-    engine::SceneObject* o = engine::Instantiate(world(), *t, options);
-    Reward* reward = o ? o->GetComponent<Reward>() : nullptr;
-    if (!reward) {
-        if (o) world().Destroy(o);
-        return false;
+    // Rewards flying to the HUD's own layer come back to a pool of their kind on arrival: a
+    // build pays a coin for every block, and one kept coin serves the whole of it.
+    if (pool && !*pool) pool->Reset(&sceneObject().AddComponent<engine::ObjectPool>());
+    engine::ObjectPool* kept = pool ? pool->get() : nullptr;
+    Reward* reward = nullptr;
+    if (engine::SceneObject* o = kept ? kept->Take(parent->sceneObject()) : nullptr) {
+        reward = o->GetComponent<Reward>();
+        if (reward) reward->Rearm();
     }
+    if (!reward) {
+        engine::InstantiateOptions options;
+        options.parent = &parent->sceneObject();
+        engine::SceneObject* o = engine::Instantiate(world(), *t, options);
+        reward = o ? o->GetComponent<Reward>() : nullptr;
+        if (!reward) {
+            if (o) world().Destroy(o);
+            return false;
+        }
+    }
+    reward->ReturnTo(kept);
     reward->SetScreenPosition(screen);
     reward->dest.Reset(dest);
     reward->amount = amount;

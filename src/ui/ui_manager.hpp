@@ -26,8 +26,9 @@
 #include "platform/core/ref.hpp"
 
 namespace engine {
+class ObjectPool;
 class SceneObject;
-}
+}  // namespace engine
 namespace engine::ui {
 class Button;
 class RectTransform;
@@ -182,14 +183,17 @@ private:
     // Re-applies the levels to the world; the HUD refreshes its panel from there.
     void ApplyUpgrades();
     // Flies a reward of that kind from `screen` to `dest`; false when the HUD cannot make one.
+    // Rewards flying to the HUD's own layers are kept in `pool` (made on first use) for reuse.
     template <class Reward>
     bool Launch(const engine::TemplateRef& tmpl, engine::ui::RectTransform* parent, engine::SceneObject* dest,
-                glm::vec2 screen, int64_t amount);
+                glm::vec2 screen, int64_t amount, engine::Ref<engine::ObjectPool>* pool);
 
     // The count last reported (done, of): a quarter is granted when a build reaches it; the same
     // count reported again (a tap that finds no block left to complete, a piece of scenery
     // cleared while the count stands on a quarter) is shown and not granted twice.
     std::pair<int32_t, int32_t> lastProgress_{-1, -1};
+    engine::Ref<engine::ObjectPool> moneyPool_;
+    engine::Ref<engine::ObjectPool> gemPool_;
 };
 
 }  // namespace Tollerby

@@ -264,7 +264,7 @@ TEST_F(ProgressRewards, CrystalsFlyOneByOneFromTheMarkerAndArriveInFull) {
     EXPECT_EQ(FlyingGems(), 5u);
     const engine::SceneObject& flying = hud->floatGemRoot->sceneObject();
     for (size_t i = 0; i < flying.childCount(); ++i)
-        if (const auto* gem = flying.child(i)->GetComponent<FloatingGem>()) {
+        if (const auto* gem = flying.child(i)->GetComponent<FloatingGem>(); gem && !gem->hasArrived()) {
             // One frame of its burst away from the marker, nowhere near a corner of the screen.
             EXPECT_LT(glm::length(gem->screenPosition() - markerCentre), 120.0f) << "out of the marker";
         }

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "building/crew_links.hpp"
 #include "economy/save_state.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/template.hpp"
 #include "platform/core/wall_clock.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"
@@ -308,6 +312,97 @@ TEST_F(UiManagerTest, TheVipGiftPaysOnceADay) {
     ui->TryGetVipCrystal();
     EXPECT_EQ(save->gem, 1000);
     EXPECT_FALSE(gift.activeSelf());
+}
+
+// ---- flying rewards -----------------------------------------------------------------------------
+
+// The HUD as authored: its coin, its flying layer and its money counter.
+class HudCoinsTest : public testing::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        const engine::Template* t = world->resources().LoadTemplate("Ui/Hud");
+        ASSERT_NE(t, nullptr);
+        engine::SceneObject* root = engine::Instantiate(*world, *t);
+        ASSERT_NE(root, nullptr);
+        hud = root->GetComponent<UiManager>();
+        Frames(1);
+        flying = &hud->floatMoneyRoot->sceneObject();
+    }
+
+    struct Flight {
+        engine::SceneObject* coin = nullptr;
+        std::vector<glm::vec2> drawnAt;  // where the coin is when each frame is drawn
+        int paidInFrame = -1;
+    };
+    // One coin of 25 from `from`, with the random stream seeded alike each time, until it is paid
+    // and a frame more. `ownLayer` names the flying layer as a root of its own, which the HUD
+    // does not keep coins for: that coin is built and destroyed.
+    Flight Fly(glm::vec2 from, bool ownLayer) {
+        world->random().Seed(77);
+        const int64_t before = save->money;
+        hud->SpawnMoneyAtScreen(from, 25, nullptr, ownLayer ? hud->floatMoneyRoot.get() : nullptr);
+        Flight f;
+        f.coin = flying->child(flying->childCount() - 1);
+        const engine::Ref<engine::SceneObject> coin(f.coin);
+        const int hook = world->AddFrameHook(engine::FramePhase::Render, [&](engine::World&) {
+            if (coin && coin->activeInHierarchy())
+                f.drawnAt.push_back(glm::vec2(coin->transform().position()));
+        });
+        for (int i = 1; i <= 600 && f.paidInFrame < 0; ++i) {
+            Frames(1);
+            if (save->money != before) f.paidInFrame = i;
+        }
+        Frames(1);
+        world->RemoveFrameHook(hook);
+        EXPECT_EQ(save->money, before + 25);
+        return f;
+    }
+
+    UiManager* hud = nullptr;
+    engine::SceneObject* flying = nullptr;
+};
+
+TEST_F(HudCoinsTest, ACoinBackFromThePoolFliesIsDrawnAndPaysAsANewOneDoes) {
+    const glm::vec2 from(300.0f, 200.0f);
+    const Flight made = Fly(from, true);
+    ASSERT_GT(made.paidInFrame, 1);
+    EXPECT_EQ(made.drawnAt.size(), size_t(made.paidInFrame)) << "drawn up to its landing frame";
+    EXPECT_EQ(flying->childCount(), 0u) << "the layer is empty again";
+
+    const Flight first = Fly(from, false);
+    EXPECT_EQ(flying->childCount(), 0u) << "kept elsewhere after its landing frame";
+    EXPECT_FALSE(first.coin->activeInHierarchy());
+    const Flight again = Fly(from, false);
+    EXPECT_EQ(again.coin, first.coin) << "the kept coin flew again";
+    for (const Flight* f : {&first, &again}) {
+        EXPECT_EQ(f->paidInFrame, made.paidInFrame);
+        EXPECT_EQ(f->drawnAt, made.drawnAt) << "the same path, to the bit";
+    }
+}
+
+TEST_F(HudCoinsTest, ACoinTakenAgainWhileOthersFlyDrawsOnTopOfThemAsANewOneWould) {
+    world->random().Seed(5);
+    std::vector<engine::SceneObject*> spawned;
+    for (const glm::vec2 from : {glm::vec2(300, 200), glm::vec2(1200, 100), glm::vec2(1100, 150)}) {
+        hud->SpawnMoneyAtScreen(from, 1);
+        spawned.push_back(flying->child(flying->childCount() - 1));
+    }
+    const int64_t before = save->money;
+    for (int i = 0; i < 600 && save->money == before; ++i) Frames(1);
+    ASSERT_EQ(save->money, before + 1) << "one has landed, the others fly on";
+    Frames(1);
+    hud->SpawnMoneyAtScreen({640, 360}, 1);
+    engine::SceneObject* last = flying->child(flying->childCount() - 1);
+    EXPECT_NE(std::find(spawned.begin(), spawned.end(), last), spawned.end()) << "a kept coin";
+    EXPECT_LT(flying->childCount(), 4u) << "landed coins leave the layer";
+    for (size_t i = 0; i < flying->childCount(); ++i) {
+        EXPECT_TRUE(flying->child(i)->activeInHierarchy());
+        EXPECT_FALSE(flying->child(i)->GetComponent<Ui::FloatingMoney>()->hasArrived())
+            << "only coins in flight";
+    }
+    for (int i = 0; i < 700; ++i) Frames(1);
+    EXPECT_EQ(save->money, before + 4) << "every coin paid once";
 }
 
 // ---- the saved income boost ----------------------------------------------------------------------
