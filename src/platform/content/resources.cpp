@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -64,7 +65,26 @@ const Template* Resources::Store(const std::string& path, TemplateRead read) {
     }
     auto& slot = templates_[path];
     slot = std::make_unique<Template>(path, std::move(*read.tree));
+    // What it nests and names is loaded when it is built: read it meanwhile.
+    PrefetchNamedIn(slot->prepared());
     return slot.get();
+}
+
+void Resources::PrefetchNamedIn(const Json& content) {
+    if (content.is_object()) {
+        if (auto it = content.find("template"); it != content.end() && it->is_string())
+            Prefetch(it->get_ref<const std::string&>());
+        for (const Json& value : content) PrefetchNamedIn(value);
+    } else if (content.is_array()) {
+        for (const Json& value : content) PrefetchNamedIn(value);
+    }
+}
+
+void Resources::PrefetchNamedIn(const PreparedTemplate& tree) {
+    for (uint32_t id = 0; id < tree.componentTableSize(); ++id) PrefetchNamedIn(tree.component(id));
+    for (uint32_t i = 0; i < tree.nodeCount(); ++i)
+        if (const PreparedTemplate::Node& n = tree.node(i); n.generic != PreparedTemplate::kNone)
+            PrefetchNamedIn(tree.generic(n));
 }
 
 std::future<TemplateRead> Resources::TakePrefetch(const std::string& path) {
@@ -77,8 +97,13 @@ std::future<TemplateRead> Resources::TakePrefetch(const std::string& path) {
 
 void Resources::Prefetch(const std::string& path) {
     if (templates_.count(path) || prefetches_.count(path) || !IsSafePath(path)) return;
-    prefetches_[path] =
-        std::async(std::launch::async, [file = FileFor(path)] { return ReadTemplateFile(file); });
+    try {
+        prefetches_[path] =
+            std::async(std::launch::async, [file = FileFor(path)] { return ReadTemplateFile(file); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load reads the file itself when it comes.
+        prefetches_.erase(path);
+    }
 }
 
 std::optional<Json> Resources::ReadContent(const std::string& path, std::string& error) const {
@@ -98,7 +123,14 @@ const Template* Resources::LoadTemplate(const std::string& path) {
         return nullptr;
     }
     std::future<TemplateRead> prefetched = TakePrefetch(path);
-    return Store(path, prefetched.valid() ? prefetched.get() : ReadTemplateFile(FileFor(path)));
+    if (prefetched.valid()) {
+        if (prefetched.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return Store(path, prefetched.get());
+        // Still on its way (on a busy machine its thread may not even have run): reading the
+        // file here is never slower than waiting for it, and reads the same.
+        dropped_.push_back(std::move(prefetched));
+    }
+    return Store(path, ReadTemplateFile(FileFor(path)));
 }
 
 const Json* Resources::LoadJson(const std::string& path) {

@@ -67,6 +67,12 @@ public:
     // it is cached or already on its way. Loads finish on the same frames as without it.
     void Prefetch(const std::string& path);
     bool IsPrefetching(const std::string& path) const { return prefetches_.count(path) != 0; }
+    // Prefetches every template the content names as templates are named, {"template": "path"}
+    // (a nested template, a template field), each on its own worker thread: a scene or a
+    // template that names many is then read in parallel, not one after another on the main
+    // thread as its objects are built. Paths that are not safe, cached or on their way are left.
+    void PrefetchNamedIn(const Json& content);
+    void PrefetchNamedIn(const PreparedTemplate& tree);
     // Drops a cached template, so its parsed tree no longer stays in memory; the next load reads
     // the file again. A station's tree is several megabytes and is used once per build, so its
     // owner lets it go once the station stands. Every pointer to the template from LoadTemplate

@@ -47,6 +47,7 @@ Scene* SceneLoader::LoadScene(const std::string& name, bool additive) {
             if (!IsPersistentScene(world_.sceneAt(i))) world_.UnloadScene(world_.sceneAt(i));
     std::string error;
     auto json = ReadJsonFile(world_.resources().FileFor(ScenePath(name)), &error);
+    if (json) world_.resources().PrefetchNamedIn(*json);
     Scene* scene = Activate(name, json, error);
     if (scene && !additive) world_.SetActiveScene(*scene);
     return scene;
@@ -101,6 +102,8 @@ void SceneLoader::Poll() {
                                op->pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             if (due && (ready || deterministic)) {
                 if (op->pending_.valid()) op->json_ = op->pending_.get();
+                // Activation builds it: the templates it names are read meanwhile.
+                if (op->json_) world_.resources().PrefetchNamedIn(*op->json_);
                 op->read_ = true;
                 op->progress_ = 0.9f;
             } else {

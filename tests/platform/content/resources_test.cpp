@@ -125,4 +125,32 @@ TEST_F(ResourcesTest, APrefetchReleasedIsDroppedAndAPrefetchOfAMissingFileIsRepo
         << capture.lines()[0].text;
 }
 
+// What a template or a scene names as a template, a nested object or a template field, is read
+// ahead as soon as the naming content is at hand; the loads that come take the reads over.
+TEST_F(ResourcesTest, WhatContentNamesAsATemplateIsReadAheadAndTakenByItsLoad) {
+    engine::Resources& resources = world.resources();
+    WriteNamed("Named");
+    std::ofstream(root / "Prefab/Other.json") << R"({"name": "Other"})";
+    std::ofstream(root / "Prefab/Holder.json") << R"({"name": "Holder",
+        "components": [{"type": "Spawner", "prefab": {"template": "Prefab/Thing"}, "label": "template"}],
+        "children": [{"template": "Prefab/Other", "name": "Nested"}, {"template": "../outside"}]})";
+    ASSERT_NE(resources.LoadTemplate("Prefab/Holder"), nullptr);
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/Thing")) << "a template field";
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/Other")) << "a nested template";
+    EXPECT_FALSE(resources.IsPrefetching("../outside"));
+    EXPECT_EQ(NameOf(resources.LoadTemplate("Prefab/Thing")), "Named");
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing"));
+
+    // A scene's objects, as the scene loader hands them over once the file is read; what is
+    // cached already is not read again.
+    resources.ReleaseTemplate("Prefab/Other");
+    resources.PrefetchNamedIn(engine::Json::parse(R"({"name": "S", "objects": [
+        {"template": "Prefab/Other"},
+        {"name": "Spawner", "components": [{"type": "Spawner", "prefabs": [{"template": "Prefab/Thing"}]}]}]})"));
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/Other"));
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/Thing")) << "cached";
+    EXPECT_EQ(NameOf(resources.LoadTemplate("Prefab/Other")), "Other");
+    EXPECT_TRUE(capture.lines().empty());
+}
+
 }  // namespace
