@@ -1,5 +1,6 @@
 #include "platform/content/template.hpp"
 
+#include <array>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -260,22 +261,56 @@ struct Budget {
     bool tooDeepReported = false;
 };
 
+// Where in its file the builder is ("/children/2/components/0"), kept as steps and written out
+// only for a message: building a coin or a station's thousands of blocks says nothing.
+class Place {
+public:
+    void Push(std::string_view part, size_t index) {
+        if (size_ < kNear)
+            near_[size_] = {part, index};
+        else
+            deep_.push_back({part, index});
+        ++size_;
+    }
+    void Pop() {
+        if (--size_ >= kNear) deep_.pop_back();
+    }
+    std::string Text() const {
+        std::string text;
+        char digits[24];
+        for (size_t i = 0; i < size_; ++i) {
+            const Step& s = i < kNear ? near_[i] : deep_[i - kNear];
+            text += s.part;
+            const auto end = std::to_chars(digits, digits + sizeof digits, s.index).ptr;
+            text.append(digits, end);
+        }
+        return text;
+    }
+
+private:
+    struct Step {
+        std::string_view part;  // a literal ("/children/")
+        size_t index = 0;
+    };
+    // Templates are rarely deeper than this: their steps are kept without allocating.
+    static constexpr size_t kNear = 16;
+    std::array<Step, kNear> near_{};
+    std::vector<Step> deep_;
+    size_t size_ = 0;
+};
+
 // Adds to the builder's place for the life of the scope ("/children/2"), then takes it away again.
 class PlaceScope {
 public:
-    PlaceScope(std::string& place, std::string_view part, size_t index) : place_(place), size_(place.size()) {
-        place_ += part;
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
-        place_.append(digits, end);
+    PlaceScope(Place& place, std::string_view part, size_t index) : place_(place) {
+        place_.Push(part, index);
     }
-    ~PlaceScope() { place_.resize(size_); }
+    ~PlaceScope() { place_.Pop(); }
     PlaceScope(const PlaceScope&) = delete;
     PlaceScope& operator=(const PlaceScope&) = delete;
 
 private:
-    std::string& place_;
-    size_t size_;
+    Place& place_;
 };
 
 struct Builder {
@@ -286,7 +321,7 @@ struct Builder {
     int depth = 0;        // nesting of template instances
     int objectDepth = 0;  // depth of the object being built, counted through nested templates
     int fileDepth = 0;    // depth of the object being built inside its own file
-    std::string place;    // of the item being built, for messages
+    Place place;          // of the item being built, for messages
     // The template being built, whose file messages name: found only when there is one to write.
     const Template* file = nullptr;
 
@@ -295,7 +330,7 @@ struct Builder {
                    at.empty() ? "/" : at, what);
     }
     void ReportHere(const std::string& suffix, const std::string& what) const {
-        Report(place + suffix, what);
+        Report(place.Text() + suffix, what);
     }
 
     void ApplyTransform(SceneObject& o, const Plan::Transform& t) {
@@ -401,7 +436,7 @@ struct Builder {
             for (size_t d = before; d < deferred.size(); ++d) {
                 auto inner = std::move(deferred[d]);
                 deferred[d] = [inner = std::move(inner), this,
-                               at = place + "/" + *e.key](std::string& problem) {
+                               at = place.Text() + "/" + *e.key](std::string& problem) {
                     inner(problem);
                     if (!problem.empty()) {
                         Report(at, problem);

@@ -175,6 +175,11 @@ TEST_F(TemplateFixture, BadContentGivesOneLineNamingFilePlaceAndProblemAndIsSkip
             EXPECT_NE(lines[i].text.find(c.expected[i]), std::string::npos) << lines[i].text;
         }
         if (c.path == "Prefab/DeepChildren") {
+            std::string place;
+            for (int i = 0; i < 64; ++i) place += "/children/0";
+            EXPECT_NE(lines[0].text.find("DeepChildren.json: " + place + ": objects nested"),
+                      std::string::npos)
+                << "the line names the whole way down: " << lines[0].text;
             ASSERT_NE(o, nullptr) << "the shallow part is still made";
             EXPECT_NE(o->Find("Level/Level/Level"), nullptr);
         }
