@@ -80,7 +80,9 @@ void RegisterCrewComponents(engine::ComponentRegistry& r) {
         .Field("disappearDuration", &UFO::disappearDuration)
         .Field("disappearSpeed", &UFO::disappearSpeed);
     r.Register<Ui::Bar>("Bar").Field("fill", &Ui::Bar::fill);
-    r.Register<Visual::EffectBurst>("EffectBurst").Field("count", &Visual::EffectBurst::count);
+    r.Register<Visual::EffectBurst>("EffectBurst")
+        .Field("count", &Visual::EffectBurst::count)
+        .Field("burstOnStart", &Visual::EffectBurst::burstOnStart);
     r.Register<WorkerTierManager>("WorkerTierManager")
         .Field("tiers", &WorkerTierManager::tiers)
         .Field("looks", &WorkerTierManager::looks);

@@ -5,8 +5,26 @@
 
 namespace Tollerby::Visual {
 
+engine::ParticleSystem* EffectBurst::System() {
+    engine::ParticleSystem* ps = system_.get();
+    if (!ps) {
+        ps = sceneObject().GetComponent<engine::ParticleSystem>();
+        system_.Reset(ps);
+    }
+    return ps;
+}
+
 void EffectBurst::Start() {
-    if (engine::ParticleSystem* ps = sceneObject().GetComponent<engine::ParticleSystem>()) ps->Emit(count);
+    if (!burstOnStart) return;
+    if (engine::ParticleSystem* ps = System()) ps->Emit(count);
+}
+
+void EffectBurst::BurstAt(const glm::vec3& where) {
+    if (engine::ParticleSystem* ps = System()) ps->EmitAt(count, where);
+}
+
+void EffectBurst::OnDisable() {
+    if (engine::ParticleSystem* ps = system_.get()) ps->Clear();
 }
 
 }  // namespace Tollerby::Visual

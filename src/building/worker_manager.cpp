@@ -7,6 +7,7 @@
 #include "building/block_income.hpp"
 #include "building/build_unit.hpp"
 #include "building/crew_train.hpp"
+#include "building/effect_burst.hpp"
 #include "building/package_spawner.hpp"
 #include "building/single_use_worker.hpp"
 #include "building/station.hpp"
@@ -612,12 +613,25 @@ engine::Sequence WorkerManager::BuildLoop(engine::Ref<Station> site) {
 }
 
 void WorkerManager::SpawnBuildEffect(const glm::vec3& where) {
+    // A block finishes every few frames: one kept effect throws every puff, where a copy each
+    // would be made, ticked and removed again for a second of smoke.
+    if (Visual::EffectBurst* puffs = buildPuffs_.get()) {
+        puffs->BurstAt(where);
+        return;
+    }
     const engine::Template* effect = buildEffect.get();
     if (!effect) return;
     engine::InstantiateOptions options;
     options.parent = &sceneObject();
-    if (engine::SceneObject* e = engine::Instantiate(world(), *effect, options))
-        e->transform().SetPosition(where);
+    engine::SceneObject* e = engine::Instantiate(world(), *effect, options);
+    if (!e) return;
+    auto* burst = e->GetComponent<Visual::EffectBurst>();
+    if (burst && !burst->burstOnStart) {
+        buildPuffs_.Reset(burst);
+        burst->BurstAt(where);
+    } else {
+        e->transform().SetPosition(where);  // a one-shot effect, bursting where it is
+    }
 }
 
 void WorkerManager::SpawnConfetti() {

@@ -32,6 +32,10 @@
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
 
+namespace Tollerby::Visual {
+class EffectBurst;
+}
+
 namespace Tollerby::Systems {
 
 class BuildUnit;
@@ -53,7 +57,8 @@ public:
     engine::TemplateRef singleUseWorkerTemplate;
     engine::TemplateRef superWorkerTemplate;
     engine::TemplateRef ufoTemplate;
-    // Placed on a block completed at once (and on every block the UFO drops).
+    // Placed on a block completed at once (and on every block the UFO drops). An effect whose
+    // EffectBurst does not burst on start is made once and kept, to throw every puff.
     engine::TemplateRef buildEffect;
     engine::TemplateRef confettiEffect;
     engine::Ref<WorkerTierManager> tierManager;
@@ -156,7 +161,7 @@ public:
     // Pays for a built block or cleaned scenery at `target`; `worker` is not used.
     void WorkerBuilt(Worker* worker, engine::Transform& target, bool isDeco);
     void SpawnConfetti();
-    // An instance of buildEffect at `where`.
+    // buildEffect at `where`: a burst of the kept one, or a copy of it placed there.
     void SpawnBuildEffect(const glm::vec3& where);
     // A uniformly random member of the crew; null when there is none.
     Worker* GetRandomWorker();
@@ -196,6 +201,7 @@ private:
     engine::SequenceHandle buildSequence;
     engine::SequenceHandle superWorkerSequence;
     engine::SequenceHandle ufoSequence;
+    engine::Ref<Visual::EffectBurst> buildPuffs_;  // the kept buildEffect, once made
     // The train the special builders were last placed at (a new train moves the super worker).
     engine::Ref<ICrewTrain> placedAt_;
     bool ufoPlaced_ = false;

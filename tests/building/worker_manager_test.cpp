@@ -13,6 +13,7 @@
 #include "building/super_worker.hpp"
 #include "building/ufo.hpp"
 #include "building/worker_dog.hpp"
+#include "platform/gfx/particle_system.hpp"
 
 namespace Tollerby::Systems {
 namespace {
@@ -307,6 +308,51 @@ TEST_F(WorkerManagerTest, ConfettiAtEveryPointAndTheDeveloperLine) {
     EXPECT_TRUE(
         std::regex_match(lines[0], std::regex(R"(Level 18 Tier 2 Station 3 Build elapsed: \d+\.\ds)")))
         << lines[0];
+}
+
+// The game's build effect is made once and kept: every block finished at once puffs from it,
+// where the block stands, and it stays for the next ones when the puffs have gone.
+TEST_F(WorkerManagerTest, BuildPuffsComeFromOneKeptEffectAtEachBlock) {
+    Station& s = MakeStation(Box(3, 1, 2));
+    engine::SceneObject& crew = workers->sceneObject();
+    const size_t before = crew.childCount();
+    workers->Skip(3, /*spawnEffect=*/true, false, false);
+    ASSERT_EQ(crew.childCount(), before + 1) << "one effect for three puffs";
+    engine::SceneObject* effect = crew.child(before);
+    auto* puffs = effect->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(puffs, nullptr);
+    ASSERT_EQ(puffs->particleCount(), 72u);
+    // Each finished block has its puff of 24, inside the effect's sphere around the block.
+    std::vector<int> near(s.units.size(), 0);
+    for (const engine::Particle& p : puffs->particles())
+        for (size_t i = 0; i < s.units.size(); ++i)
+            if (glm::distance(p.origin, s.units[i]->transform().position()) <= puffs->shapeRadius + 1e-4f)
+                ++near[i];
+    std::vector<int> done;
+    for (size_t i = 0; i < s.units.size(); ++i)
+        if (s.units[i]->done) done.push_back(near[i]);
+    EXPECT_EQ(done, std::vector<int>(3, 24));
+
+    Frames(60);
+    EXPECT_EQ(puffs->particleCount(), 0u);
+    workers->Skip(2, true, false, false);
+    EXPECT_EQ(crew.childCount(), before + 1) << "the kept effect throws the next puffs too";
+    EXPECT_EQ(puffs->particleCount(), 48u);
+}
+
+// An effect that bursts on its own when it appears is a copy a block, placed on it, as any
+// one-shot effect.
+TEST_F(WorkerManagerTest, AOneShotBuildEffectIsCopiedOntoEachBlock) {
+    Station& s = MakeStation(Box(2, 1, 1));
+    workers->buildEffect = Ref("Prefab/workers/PromotionEffect");
+    engine::SceneObject& crew = workers->sceneObject();
+    const size_t before = crew.childCount();
+    workers->Skip(2, true, false, false);
+    ASSERT_EQ(crew.childCount(), before + 2);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(crew.child(before + i)->transform().position(), s.units[i]->transform().position());
+    Frames(120);
+    EXPECT_EQ(crew.childCount(), before) << "each removed itself";
 }
 
 TEST_F(WorkerManagerTest, StationWithoutBlocksIsDoneAtOnce) {

@@ -76,13 +76,10 @@ void ParticleSystem::EmitAt(int count, const glm::vec3& where) {
 void ParticleSystem::EmitFrom(int count, const glm::vec3& origin) {
     if (count <= 0) return;
     const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
-    // The bursts kept may hold particles that died already; only when the cap might bind are
-    // they worked out, to count exactly those alive.
+    // The bursts kept may hold particles that died already: only when the cap might bind are
+    // those alive counted, from their lifetimes alone.
     size_t alive = particles_.size() - first_ + burstParticles_;
-    if (alive + static_cast<size_t>(count) > cap) {
-        WorkOutBursts();
-        alive = particles_.size() - first_;
-    }
+    if (alive + static_cast<size_t>(count) > cap) alive = particles_.size() - first_ + AliveInBursts();
     if (alive >= cap) return;
     Burst b;
     b.count = static_cast<int>(std::min(static_cast<size_t>(count), cap - alive));
@@ -109,8 +106,26 @@ void ParticleSystem::EmitFrom(int count, const glm::vec3& origin) {
     bursts_.push_back(b);
 }
 
+float ParticleSystem::LifetimeOf(ParticleRandom& random, const glm::vec2& lifetime) {
+    return std::max(0.01f, random.Range(lifetime.x, lifetime.y));
+}
+
+size_t ParticleSystem::AliveInBursts() const {
+    size_t alive = 0;
+    ParticleRandom random;
+    for (size_t k = firstBurst_; k < bursts_.size(); ++k) {
+        const Burst& b = bursts_[k];
+        for (int i = 0; i < b.count; ++i) {
+            random.SeedAt(sequenceSeed_, (b.firstParticle + static_cast<uint64_t>(i)) * kDrawsPerParticle);
+            alive += b.birth + LifetimeOf(random, b.settings.lifetime) > clock_;
+        }
+    }
+    return alive;
+}
+
 void ParticleSystem::WorkOutBursts() {
     if (bursts_.empty()) return;
+    born_.clear();
     for (size_t k = firstBurst_; k < bursts_.size(); ++k) {
         const Burst& b = bursts_[k];
         const BirthSettings& s = b.settings;
@@ -124,7 +139,7 @@ void ParticleSystem::WorkOutBursts() {
             random.SeedAt(sequenceSeed_, (b.firstParticle + static_cast<uint64_t>(i)) * kDrawsPerParticle);
             Particle p;
             // Its life first: a particle that died already costs no more numbers.
-            p.lifetime = std::max(0.01f, random.Range(s.lifetime.x, s.lifetime.y));
+            p.lifetime = LifetimeOf(random, s.lifetime);
             p.birth = b.birth;
             p.death = b.birth + p.lifetime;
             if (p.death <= clock_) continue;
@@ -150,20 +165,26 @@ void ParticleSystem::WorkOutBursts() {
                 p.spin = random.Range(0.0f, 6.2831853f);
             }
             if (s.randomTint && !palette.empty()) p.tint = palette[random.Index(palette.size())];
-            AddParticle(p);
+            born_.push_back(p);
         }
     }
+    if (!born_.empty()) AddParticles(born_);
     bursts_.clear();
     firstBurst_ = 0;
     burstParticles_ = 0;
 }
 
-void ParticleSystem::AddParticle(const Particle& p) {
-    // Kept in the order they die. A new particle usually outlives most of those before it, so
-    // the search from the end is short.
-    auto at = particles_.end();
-    while (at != particles_.begin() + static_cast<std::ptrdiff_t>(first_) && (at - 1)->death > p.death) --at;
-    particles_.insert(at, p);
+void ParticleSystem::AddParticles(std::vector<Particle>& born) {
+    // Kept in the order they die; of those dying at once, the ones emitted first come first.
+    const auto byDeath = [](const Particle& a, const Particle& b) { return a.death < b.death; };
+    std::stable_sort(born.begin(), born.end(), byDeath);
+    if (first_ > 0) {
+        particles_.erase(particles_.begin(), particles_.begin() + static_cast<std::ptrdiff_t>(first_));
+        first_ = 0;
+    }
+    const auto alive = static_cast<std::ptrdiff_t>(particles_.size());
+    particles_.insert(particles_.end(), born.begin(), born.end());
+    std::inplace_merge(particles_.begin(), particles_.begin() + alive, particles_.end(), byDeath);
 }
 
 namespace {

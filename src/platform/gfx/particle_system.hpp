@@ -138,7 +138,12 @@ private:
     void EmitFrom(int count, const glm::vec3& origin);
     // Works out the particles of the bursts kept so far, those still alive.
     void WorkOutBursts();
-    void AddParticle(const Particle& p);
+    // How many particles of the bursts kept are alive, without working them out.
+    size_t AliveInBursts() const;
+    // A particle's life: the first number it draws.
+    static float LifetimeOf(ParticleRandom& random, const glm::vec2& lifetime);
+    // Merges newly worked out particles into those alive (`born` is left in any order).
+    void AddParticles(std::vector<Particle>& born);
     void RetireDead();
     void ForgetSpentBursts();
 
@@ -146,6 +151,7 @@ private:
     // dead part is worth closing.
     std::vector<Particle> particles_;
     size_t first_ = 0;
+    std::vector<Particle> born_;  // room for working bursts out, reused
     // In the order they were emitted; those before firstBurst_ are spent, until worth closing.
     std::vector<Burst> bursts_;
     size_t firstBurst_ = 0;
