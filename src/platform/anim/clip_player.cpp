@@ -86,9 +86,9 @@ void ClipPlayer::Bind(ClipState& s) {
             log::Error("clip '{}' on '{}': {}; the track is skipped", s.name, sceneObject().path(), err);
             continue;
         }
-        if (b.components != t.components) {
+        if (b.components() != t.components) {
             log::Error("clip '{}' on '{}': '{}' takes {} numbers, its keys hold {}; the track is skipped",
-                       s.name, sceneObject().path(), t.property, b.components, t.components);
+                       s.name, sceneObject().path(), t.property, b.components(), t.components);
             continue;
         }
         s.bindings[i] = std::move(b);
@@ -99,9 +99,9 @@ void ClipPlayer::Apply(ClipState& s, float time) {
     Bind(s);
     float v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < s.clip->tracks.size(); ++i) {
-        if (!s.bindings[i].apply) continue;
+        if (!s.bindings[i].bound()) continue;
         s.clip->tracks[i].Evaluate(time, v);
-        s.bindings[i].apply(v);
+        s.bindings[i].Apply(v);
     }
 }
 

@@ -39,7 +39,7 @@ public:
 
     private:
         friend class ClipPlayer;
-        std::vector<PropertyBinding> bindings;  // one per track; empty apply when unbound
+        std::vector<PropertyBinding> bindings;  // one per track; unbound when the track is skipped
         bool bound = false;
     };
 

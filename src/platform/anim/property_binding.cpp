@@ -1,8 +1,6 @@
 #include "platform/anim/property_binding.hpp"
 
-#include <array>
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/scene_object.hpp"
@@ -15,159 +13,145 @@ namespace engine::anim {
 
 namespace {
 
-// A whole-vector property: read the current value, write a new one.
-struct VectorProperty {
-    int components;
-    std::function<std::array<float, 4>()> get;
-    std::function<void(const std::array<float, 4>&)> set;
-};
+using Kind = PropertyBinding::Kind;
 
-template <class T>
-std::function<T*()> Live(T* c) {
-    Ref<T> ref(c);
-    return [ref] { return ref.get(); };
+// The new value of a vector property: the track's numbers, or the current value with the one
+// number a ".x" style track animates replaced.
+template <class V>
+V Merged(V current, const float* v, int index) {
+    if (index >= 0) {
+        current[index] = v[0];
+        return current;
+    }
+    for (int i = 0; i < V::length(); ++i) current[i] = v[i];
+    return current;
 }
 
-bool Lookup(SceneObject& o, const std::string& name, VectorProperty& p, std::string& err) {
-    using A = std::array<float, 4>;
-    if (name.rfind("Transform.", 0) == 0) {
-        Ref<SceneObject> obj(&o);
-        const std::string field = name.substr(10);
-        auto tr = [obj]() -> Transform* { return obj ? &obj->transform() : nullptr; };
-        if (field == "localPosition") {
-            p = {3,
-                 [tr] {
-                     auto v = tr()->localPosition();
-                     return A{v.x, v.y, v.z, 0};
-                 },
-                 [tr](const A& a) {
-                     tr()->SetLocalPosition({a[0], a[1], a[2]});
-                 }};
-        } else if (field == "localEulerAngles") {
-            p = {3,
-                 [tr] {
-                     auto v = tr()->localEulerAngles();
-                     return A{v.x, v.y, v.z, 0};
-                 },
-                 [tr](const A& a) {
-                     tr()->SetLocalEulerAngles({a[0], a[1], a[2]});
-                 }};
-        } else if (field == "localScale") {
-            p = {3,
-                 [tr] {
-                     auto v = tr()->localScale();
-                     return A{v.x, v.y, v.z, 0};
-                 },
-                 [tr](const A& a) {
-                     tr()->SetLocalScale({a[0], a[1], a[2]});
-                 }};
-        } else {
-            return err = "unknown property '" + name + "'", false;
-        }
-        auto get = p.get;
-        auto set = p.set;
-        p.get = [obj, get] { return obj ? get() : A{}; };
-        p.set = [obj, set](const A& a) {
-            if (obj) set(a);
-        };
-        return true;
+struct Property {
+    const char* name;
+    Kind kind;
+    int components;
+};
+
+constexpr Property kProperties[] = {
+    {"Transform.localPosition", Kind::LocalPosition, 3},
+    {"Transform.localEulerAngles", Kind::LocalEulerAngles, 3},
+    {"Transform.localScale", Kind::LocalScale, 3},
+    {"RectTransform.anchoredPosition", Kind::AnchoredPosition, 2},
+    {"RectTransform.sizeDelta", Kind::SizeDelta, 2},
+    {"Graphic.color", Kind::GraphicColor, 4},
+    {"Graphic.alpha", Kind::GraphicAlpha, 1},
+    {"CanvasGroup.alpha", Kind::CanvasGroupAlpha, 1},
+    {"Image.fillAmount", Kind::FillAmount, 1},
+};
+
+// The component a property lives on; false with a reason when the object lacks it.
+bool FindComponent(SceneObject& o, Kind kind, Component*& out, std::string& err) {
+    switch (kind) {
+        case Kind::AnchoredPosition:
+        case Kind::SizeDelta:
+            out = o.GetComponent<ui::RectTransform>();
+            if (!out) err = "'" + o.path() + "' has no RectTransform";
+            break;
+        case Kind::GraphicColor:
+        case Kind::GraphicAlpha:
+            out = o.GetComponent<ui::Graphic>();
+            if (!out) err = "'" + o.path() + "' has no image or text";
+            break;
+        case Kind::CanvasGroupAlpha:
+            out = o.GetComponent<ui::CanvasGroup>();
+            if (!out) err = "'" + o.path() + "' has no CanvasGroup";
+            break;
+        case Kind::FillAmount:
+            out = o.GetComponent<ui::Image>();
+            if (!out) err = "'" + o.path() + "' has no Image";
+            break;
+        default:
+            return true;  // the object itself or its transform
     }
-    if (name.rfind("RectTransform.", 0) == 0) {
-        auto* rt = o.GetComponent<ui::RectTransform>();
-        if (!rt) return err = "'" + o.path() + "' has no RectTransform", false;
-        auto live = Live(rt);
-        const std::string field = name.substr(14);
-        if (field == "anchoredPosition") {
-            p = {2,
-                 [live] {
-                     auto* r = live();
-                     auto v = r ? r->anchoredPosition() : glm::vec2(0);
-                     return A{v.x, v.y, 0, 0};
-                 },
-                 [live](const A& a) {
-                     if (auto* r = live()) r->SetAnchoredPosition({a[0], a[1]});
-                 }};
-        } else if (field == "sizeDelta") {
-            p = {2,
-                 [live] {
-                     auto* r = live();
-                     auto v = r ? r->sizeDelta() : glm::vec2(0);
-                     return A{v.x, v.y, 0, 0};
-                 },
-                 [live](const A& a) {
-                     if (auto* r = live()) r->SetSizeDelta({a[0], a[1]});
-                 }};
-        } else {
-            return err = "unknown property '" + name + "'", false;
-        }
-        return true;
-    }
-    if (name == "Graphic.color" || name == "Graphic.alpha") {
-        auto* g = o.GetComponent<ui::Graphic>();
-        if (!g) return err = "'" + o.path() + "' has no image or text", false;
-        auto live = Live(g);
-        if (name == "Graphic.color")
-            p = {4,
-                 [live] {
-                     auto* x = live();
-                     auto c = x ? x->color : glm::vec4(0);
-                     return A{c.r, c.g, c.b, c.a};
-                 },
-                 [live](const A& a) {
-                     if (auto* x = live()) x->color = {a[0], a[1], a[2], a[3]};
-                 }};
-        else
-            p = {1,
-                 [live] {
-                     auto* x = live();
-                     return A{x ? x->color.a : 0.0f, 0, 0, 0};
-                 },
-                 [live](const A& a) {
-                     if (auto* x = live()) x->color.a = a[0];
-                 }};
-        return true;
-    }
-    if (name == "CanvasGroup.alpha") {
-        auto* g = o.GetComponent<ui::CanvasGroup>();
-        if (!g) return err = "'" + o.path() + "' has no CanvasGroup", false;
-        auto live = Live(g);
-        p = {1,
-             [live] {
-                 auto* x = live();
-                 return A{x ? x->alpha : 0.0f, 0, 0, 0};
-             },
-             [live](const A& a) {
-                 if (auto* x = live()) x->alpha = a[0];
-             }};
-        return true;
-    }
-    if (name == "Image.fillAmount") {
-        auto* img = o.GetComponent<ui::Image>();
-        if (!img) return err = "'" + o.path() + "' has no Image", false;
-        auto live = Live(img);
-        p = {1,
-             [live] {
-                 auto* x = live();
-                 return A{x ? x->fillAmount() : 0.0f, 0, 0, 0};
-             },
-             [live](const A& a) {
-                 if (auto* x = live()) x->SetFillAmount(a[0]);
-             }};
-        return true;
-    }
-    return err = "unknown property '" + name + "'", false;
+    return out != nullptr;
 }
 
 }  // namespace
 
+void PropertyBinding::Apply(const float* v) {
+    SceneObject* o = object_.get();
+    if (!o) return;
+    switch (kind_) {
+        case Kind::None:
+            return;
+        case Kind::Active:
+            if (o->activeSelf() != (v[0] > 0.5f)) o->SetActive(v[0] > 0.5f);
+            return;
+        case Kind::LocalPosition:
+            // Set even when unchanged: a move from here tells a layout that places this object.
+            o->transform().SetLocalPosition(Merged(o->transform().localPosition(), v, index_));
+            return;
+        case Kind::LocalEulerAngles:
+            ApplyEuler(v);
+            return;
+        case Kind::LocalScale: {
+            const glm::vec3 s = Merged(o->transform().localScale(), v, index_);
+            if (s != o->transform().localScale()) o->transform().SetLocalScale(s);
+            return;
+        }
+        default:
+            break;
+    }
+    Component* c = component_.get();
+    if (!c) return;
+    switch (kind_) {
+        case Kind::AnchoredPosition: {
+            auto* r = static_cast<ui::RectTransform*>(c);
+            r->SetAnchoredPosition(Merged(r->anchoredPosition(), v, index_));
+            return;
+        }
+        case Kind::SizeDelta: {
+            auto* r = static_cast<ui::RectTransform*>(c);
+            r->SetSizeDelta(Merged(r->sizeDelta(), v, index_));
+            return;
+        }
+        case Kind::GraphicColor: {
+            auto* g = static_cast<ui::Graphic*>(c);
+            g->color = Merged(g->color, v, index_);
+            return;
+        }
+        case Kind::GraphicAlpha:
+            static_cast<ui::Graphic*>(c)->color.a = v[0];
+            return;
+        case Kind::CanvasGroupAlpha:
+            static_cast<ui::CanvasGroup*>(c)->alpha = v[0];
+            return;
+        case Kind::FillAmount:
+            static_cast<ui::Image*>(c)->SetFillAmount(v[0]);
+            return;
+        default:
+            return;
+    }
+}
+
+void PropertyBinding::ApplyEuler(const float* v) {
+    Transform& t = object_.get()->transform();
+    // The rotation is still the one this binding left: its angles are the ones written. Anything
+    // else (another track, a script) turned it since, so decode what is there now.
+    const bool untouched = wroteEuler_ && t.localRotation() == writtenRotation_;
+    glm::vec3 e{0.0f};
+    if (index_ >= 0) e = untouched ? writtenEuler_ : t.localEulerAngles();
+    e = Merged(e, v, index_);
+    if (untouched && e == writtenEuler_) return;
+    t.SetLocalEulerAngles(e);
+    wroteEuler_ = true;
+    writtenEuler_ = e;
+    writtenRotation_ = t.localRotation();
+}
+
 bool BindProperty(SceneObject& target, const std::string& property, PropertyBinding& out,
                   std::string& error) {
+    out = PropertyBinding{};
     if (property == "active") {
-        Ref<SceneObject> obj(&target);
-        out.components = 1;
-        out.apply = [obj](const float* v) {
-            if (SceneObject* o = obj.get(); o && o->activeSelf() != (v[0] > 0.5f)) o->SetActive(v[0] > 0.5f);
-        };
+        out.kind_ = Kind::Active;
+        out.components_ = 1;
+        out.object_.Reset(&target);
         return true;
     }
     // A ".x" style suffix picks one number of a vector property.
@@ -181,23 +165,18 @@ bool BindProperty(SceneObject& target, const std::string& property, PropertyBind
             base = property.substr(0, property.size() - 2);
         }
     }
-    VectorProperty p;
-    if (!Lookup(target, base, p, error)) return false;
-    if (index >= p.components) return error = "'" + property + "' has no such component", false;
-    if (index < 0) {
-        out.components = p.components;
-        auto set = p.set;
-        out.apply = [set](const float* v) { set({v[0], v[1], v[2], v[3]}); };
-    } else {
-        out.components = 1;
-        auto get = p.get;
-        auto set = p.set;
-        out.apply = [get, set, index](const float* v) {
-            auto a = get();
-            a[size_t(index)] = v[0];
-            set(a);
-        };
-    }
+    const Property* found = nullptr;
+    for (const Property& p : kProperties)
+        if (base == p.name) found = &p;
+    if (!found) return error = "unknown property '" + base + "'", false;
+    Component* component = nullptr;
+    if (!FindComponent(target, found->kind, component, error)) return false;
+    if (index >= found->components) return error = "'" + property + "' has no such component", false;
+    out.kind_ = found->kind;
+    out.components_ = index < 0 ? found->components : 1;
+    out.index_ = index;
+    out.object_.Reset(&target);
+    out.component_.Reset(component);
     return true;
 }
 

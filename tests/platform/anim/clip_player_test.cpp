@@ -112,6 +112,31 @@ TEST_F(ClipPlayerTest, LoopingClipsWrap) {
     EXPECT_NEAR(root->transform().localEulerAngles().z, 22.5f, 0.05f);
 }
 
+TEST_F(ClipPlayerTest, OneAngleTracksKeepTheOtherAnglesEvenWhenSomethingElseTurnsTheObject) {
+    player->AddClip(Clip(R"({"name": "Wheel", "wrap": "Loop", "tracks": [
+        {"path": "", "property": "Transform.localEulerAngles.z", "keys": [[0, 0], [1, 360]]} ]})"));
+    root->transform().SetLocalEulerAngles({30.0f, 0.0f, 0.0f});
+    player->Play("Wheel");
+    Run(0.25);
+    EXPECT_NEAR(root->transform().localEulerAngles().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(root->transform().localEulerAngles().z, 90.0f, 0.05f);
+    // A script tilts it between frames: the track keeps the new tilt, not the one it wrote.
+    root->transform().SetLocalEulerAngles({0.0f, 45.0f, 90.0f});
+    Run(0.25);
+    EXPECT_NEAR(root->transform().localEulerAngles().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(root->transform().localEulerAngles().y, 45.0f, 1e-3f);
+    EXPECT_NEAR(root->transform().localEulerAngles().z, 180.0f, 0.05f);
+}
+
+TEST_F(ClipPlayerTest, TracksBoundToADestroyedObjectDoNothing) {
+    ASSERT_TRUE(player->Sample("Appear", 0.25f));  // binds every track, the fill's too
+    world.Destroy(&fill->sceneObject());
+    world.Frame(1.0 / 60);
+    ASSERT_TRUE(player->Sample("Appear", 0.75f));
+    EXPECT_NEAR(group->alpha, 0.75f, 1e-5);  // the tracks on the object itself still apply
+    EXPECT_NEAR(root->transform().localScale().x, 1.1f, 1e-5);
+}
+
 TEST_F(ClipPlayerTest, MissingObjectsPropertiesAndClipsAreReportedOnceAndSkipped) {
     log::Capture capture;
     player->AddClip(Clip(R"({"name": "Broken", "length": 1, "tracks": [
