@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,7 +124,55 @@ std::string UnitNumber::ToUnitStringUsingUnfactored(double unfactor, std::string
     return FormatOptionalDecimals(unfactor, decimals) + std::string(symbol);
 }
 
+namespace {
+
+void AppendDigits(std::string& out, uint64_t v) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+    out.append(digits, ec == std::errc() ? end : digits);
+}
+
+// An amount from 1 up to a billion, in whole integer arithmetic. Its scaled value has at most
+// nine significant digits, which the double route's 15-digit cut keeps exactly, so rounding
+// the integer half up at the last shown decimal gives the same text. The counters show such
+// amounts whenever a coin lands, so this skips the printf of the general route.
+std::string ShortUnitString(int64_t n) {
+    std::string out;
+    if (n < 10000) {
+        AppendDigits(out, static_cast<uint64_t>(n));
+        return out;
+    }
+    const bool millions = n >= 1000000;
+    const int64_t unit = millions ? 1000000 : 1000;
+    // Up to 1, 2 or 3 decimals: above 100 units, above 10, else.
+    const int decimals = n > 100 * unit ? 1 : n > 10 * unit ? 2 : 3;
+    int64_t shownPlace = unit;  // the amount of the last decimal shown
+    for (int i = 0; i < decimals; ++i) shownPlace /= 10;
+    int64_t shown = n / shownPlace;
+    if ((n % shownPlace) * 2 >= shownPlace) ++shown;  // half away from zero
+    const int64_t fractionPlace = unit / shownPlace;
+    const int64_t whole = shown / fractionPlace;
+    int64_t fraction = shown % fractionPlace;
+    AppendDigits(out, static_cast<uint64_t>(whole));
+    if (fraction != 0) {
+        int width = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
+        out += UnitNumber::Culture().decimalSeparator;
+        const size_t at = out.size();
+        AppendDigits(out, static_cast<uint64_t>(fraction));
+        out.insert(at, static_cast<size_t>(width) - (out.size() - at), '0');
+    }
+    out += millions ? "M" : "K";
+    return out;
+}
+
+}  // namespace
+
 std::string UnitNumber::ToUnitString(int64_t n) {
+    if (n >= 1 && n < 1000000000) return ShortUnitString(n);
     return ToUnitString(static_cast<double>(n));
 }
 

@@ -25,7 +25,12 @@ void RvBoostDisplay::Update() {
 }
 
 void RvBoostDisplay::UpdateTimeText(int32_t seconds) {
-    if (engine::ui::Text* text = timeText.get()) text->SetText(BoostTimeText(seconds));
+    engine::ui::Text* text = timeText.get();
+    // The time left changes once a second; the frames between write the same text.
+    if (!text || (text == shownIn_ && seconds == shownSeconds_)) return;
+    text->SetText(BoostTimeText(seconds));
+    shownIn_ = text;
+    shownSeconds_ = seconds;
 }
 
 }  // namespace Tollerby::Rvs::Ui

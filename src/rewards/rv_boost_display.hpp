@@ -5,6 +5,7 @@
 //
 // Main thread only.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -42,6 +43,10 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    const engine::ui::Text* shownIn_ = nullptr;  // the label and seconds last written
+    int32_t shownSeconds_ = 0;
 };
 
 }  // namespace Tollerby::Rvs::Ui

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "platform/core/world.hpp"
 
@@ -41,6 +42,25 @@ TEST_F(UnitNumberTest, WholeAmountsGoThroughTheirDoubleValue) {
     EXPECT_EQ(UnitNumber::ToUnitString(int64_t{12340}), "12.34K");
     EXPECT_EQ(UnitNumber::ToUnitString(std::numeric_limits<int64_t>::max()), "9.223b");
     EXPECT_EQ(UnitNumber::ToUnitString(std::numeric_limits<int64_t>::min()), "0");
+}
+
+// Whole amounts under a billion are written from the integer; they must read exactly as their
+// double value does, at every rounding and unit boundary and with either separator.
+TEST_F(UnitNumberTest, WholeAmountsUnderABillionReadAsTheirDoubleValue) {
+    std::vector<int64_t> amounts;
+    for (int64_t n = -3; n <= 120000; ++n) amounts.push_back(n);
+    for (int64_t n = 120000; n < 1200000000; n += 999983) amounts.push_back(n);
+    for (int64_t edge : {100000, 1000000, 10000000, 100000000, 1000000000})
+        for (int64_t d = -1200; d <= 1200; ++d) amounts.push_back(edge + d);
+    for (int64_t n :
+         {99995, 99994, 999950, 999949, 9999500, 9999499, 10005000, 10004999, 99999999, 999999999})
+        amounts.push_back(n);
+    for (const char* separator : {".", ","}) {
+        UnitNumber::SetCulture({separator, separator[0] == '.' ? "," : "."});
+        for (int64_t n : amounts)
+            ASSERT_EQ(UnitNumber::ToUnitString(n), UnitNumber::ToUnitString(static_cast<double>(n)))
+                << "amount " << n << " with '" << separator << "'";
+    }
 }
 
 TEST_F(UnitNumberTest, ValuesThatAreNotAmountsShowNothingEarned) {
