@@ -68,10 +68,20 @@ void ProgressRewardMarker::ActivateIcon(int64_t code) {
     currentIcon.Reset(icon);
 }
 
+engine::ui::ShineEffect* ProgressRewardMarker::CurrentShine() {
+    engine::SceneObject* icon = currentIcon.get();
+    if (!icon) return nullptr;
+    if (shineOf_.get() != icon || shineLookedUpAt_ != icon->subtreeChangedAt()) {
+        shineOf_.Reset(icon);
+        shineLookedUpAt_ = icon->subtreeChangedAt();
+        shine_.Reset(icon->GetComponent<engine::ui::ShineEffect>());
+    }
+    return shine_.get();
+}
+
 void ProgressRewardMarker::Update() {
     const float dt = world().time().deltaTime;
-    engine::ui::ShineEffect* shine = nullptr;
-    if (engine::SceneObject* icon = currentIcon.get()) shine = icon->GetComponent<engine::ui::ShineEffect>();
+    engine::ui::ShineEffect* shine = CurrentShine();
     if (shineTime_ >= 0.0f) {
         shineTime_ += dt;
         const float f = shineDuration > 0.0f ? shineTime_ / shineDuration : 1.0f;

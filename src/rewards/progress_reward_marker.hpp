@@ -18,8 +18,9 @@
 #include "platform/core/scene_object.hpp"
 
 namespace engine::ui {
+class ShineEffect;
 class Text;
-}
+}  // namespace engine::ui
 
 namespace Tollerby::Ui {
 
@@ -61,8 +62,13 @@ private:
     engine::SceneObject* IconOf(ProgRewardKind kind) const;
     void HideAll();
     void ShowGemCount(int64_t count);
+    // The shine of the icon shown now, looked up again only when the icon or its components change.
+    engine::ui::ShineEffect* CurrentShine();
 
     int64_t code_ = 0;
+    engine::Ref<engine::SceneObject> shineOf_;
+    uint64_t shineLookedUpAt_ = 0;
+    engine::Ref<engine::ui::ShineEffect> shine_;
     // Seconds into the shine under way; negative while none sweeps.
     float shineTime_ = -1.0f;
 };

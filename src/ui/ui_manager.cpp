@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 
 #include "audio/audio_clip_library.hpp"
@@ -332,9 +333,23 @@ void UiManager::PlacePackageIndicator() {
     if (!train || !status || !root || !camera || !status->sceneObject().activeInHierarchy()) return;
     auto* indicator = status->sceneObject().GetComponent<engine::ui::RectTransform>();
     if (!indicator) return;
-    const glm::vec3 v = camera->WorldToViewportPoint(train->PackageIndicatorPoint());
-    const glm::vec2 at = IndicatorPosition(v, root->rect().size(), indicator->rect().size());
-    if (indicator->anchoredPosition() != at) indicator->SetAnchoredPosition(at);
+    IndicatorInputs in;
+    in.point = train->PackageIndicatorPoint();
+    in.eye = camera->transform().position();
+    const glm::quat turn = camera->transform().rotation();
+    in.turn = {turn.w, turn.x, turn.y, turn.z};
+    in.lens = {camera->orthographicSize, camera->fieldOfView, camera->nearClipPlane, camera->farClipPlane};
+    in.orthographic = camera->orthographic ? 1.0f : 0.0f;
+    in.aspect = camera->aspect();
+    in.canvasSize = root->rect().size();
+    in.size = indicator->rect().size();
+    // Compared bit for bit: equal inputs project to the same place.
+    if (!indicatorKnown_ || std::memcmp(&in, &indicatorInputs_, sizeof in) != 0) {
+        indicatorAt_ = IndicatorPosition(camera->WorldToViewportPoint(in.point), in.canvasSize, in.size);
+        indicatorInputs_ = in;
+        indicatorKnown_ = true;
+    }
+    if (indicator->anchoredPosition() != indicatorAt_) indicator->SetAnchoredPosition(indicatorAt_);
 }
 
 glm::vec2 UiManager::IndicatorPosition(glm::vec3 viewport, glm::vec2 canvasSize, glm::vec2 size) {

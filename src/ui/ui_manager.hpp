@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +195,18 @@ private:
     std::pair<int32_t, int32_t> lastProgress_{-1, -1};
     engine::Ref<engine::ObjectPool> moneyPool_;
     engine::Ref<engine::ObjectPool> gemPool_;
+    // What the package indicator's place was worked out from, and that place: the same inputs
+    // give it again without projecting through the camera. Floats only, so no padding.
+    struct IndicatorInputs {
+        glm::vec3 point{0.0f}, eye{0.0f};  // the train's point, the camera's position
+        glm::vec4 turn{0.0f};              // the camera's rotation
+        glm::vec4 lens{0.0f};              // orthographic size, field of view, near, far
+        float orthographic = 0.0f, aspect = 0.0f;
+        glm::vec2 canvasSize{0.0f}, size{0.0f};
+    };
+    IndicatorInputs indicatorInputs_;
+    glm::vec2 indicatorAt_{0.0f};
+    bool indicatorKnown_ = false;
 };
 
 }  // namespace Tollerby
