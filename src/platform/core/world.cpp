@@ -355,7 +355,7 @@ void World::CompactTickLists() {
 // ---- frame ---------------------------------------------------------------------------------------
 
 int World::AddFrameHook(FramePhase phase, Hook hook) {
-    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    hooks_.push_back({nextHookId_, phase, std::make_shared<const Hook>(std::move(hook))});
     return nextHookId_++;
 }
 
@@ -367,8 +367,8 @@ void World::RunHooks(FramePhase phase) {
     // Hooks may add or remove hooks; iterate by index over the list as it stands.
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase) {
-            Hook h = hooks_[i].hook;  // a copy: the hook may remove itself
-            h(*this);
+            const std::shared_ptr<const Hook> h = hooks_[i].hook;  // the hook may remove itself
+            (*h)(*this);
         }
 }
 

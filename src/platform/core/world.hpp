@@ -167,7 +167,9 @@ private:
     struct HookEntry {
         int id;
         FramePhase phase;
-        Hook hook;
+        // Shared, so a running hook stays alive when it removes itself, without copying the
+        // function (and what it captured) every frame.
+        std::shared_ptr<const Hook> hook;
     };
 
     // First member, so it is the last to go: everything below may use the services.

@@ -13,11 +13,12 @@ void MainThreadDispatcher::Post(std::function<void()> task) {
 }
 
 size_t MainThreadDispatcher::Drain() {
+    std::unique_lock lock(mutex_);
+    // Most frames nothing was posted: a deque allocates even empty, so make none then.
+    if (tasks_.empty()) return 0;
     std::deque<std::function<void()>> batch;
-    {
-        std::lock_guard lock(mutex_);
-        batch.swap(tasks_);
-    }
+    batch.swap(tasks_);
+    lock.unlock();
     for (auto& task : batch) task();
     return batch.size();
 }
