@@ -131,7 +131,9 @@ void WorkerProgressUiManager::UpdateLayout(std::span<Systems::WalkingObject* con
     if (!area) return;
     const engine::Camera* camera = GameCamera();
     if (!camera) return;
-    const glm::vec2 size = area->rect().size();
+    // Worked out at the first marker shown: most frames none is.
+    glm::vec2 size(0.0f);
+    bool sized = false;
     for (Systems::WalkingObject* unit : units) {
         if (!unit) continue;
         // Made before the HUD was there: the unit gets its markers now (once).
@@ -142,6 +144,10 @@ void WorkerProgressUiManager::UpdateLayout(std::span<Systems::WalkingObject* con
         if (!barShown && !signShown) continue;
         const engine::SceneObject* pivot = unit->progressBarPivot.get();
         const glm::vec3 point = pivot ? pivot->transform().position() : unit->transform().position();
+        if (!sized) {
+            size = area->rect().size();
+            sized = true;
+        }
         ++projections_;
         const glm::vec2 at = MarkerPosition(camera->WorldToViewportPoint(point), size);
         if (bar) Place(*bar, at);

@@ -1,6 +1,7 @@
 #include "platform/gfx/camera.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -20,18 +21,27 @@ glm::mat4 Camera::viewMatrix() const {
     // The camera looks along +z of its transform; the GL view space looks along -z, so flip
     // x and z (a half turn about y) after the inverse of the camera's pose.
     const Transform& t = transform();
-    const glm::mat4 rotTrans = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const Pose pose{t.position(), t.rotation()};
+    if (viewKnown_ && std::memcmp(&pose, &viewPose_, sizeof pose) == 0) return view_;
+    const glm::mat4 rotTrans = glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation);
     const glm::mat4 flip = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, -1.0f));
-    return flip * glm::inverse(rotTrans);
+    view_ = flip * glm::inverse(rotTrans);
+    viewPose_ = pose;
+    viewKnown_ = true;
+    return view_;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
-    const float a = aspect();
-    if (orthographic) {
-        const float h = orthographicSize;
-        return glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane);
-    }
-    return glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+    const Lens lens{
+        orthographic ? 1.0f : 0.0f, orthographicSize, fieldOfView, nearClipPlane, farClipPlane, aspect()};
+    if (projectionKnown_ && std::memcmp(&lens, &projectionLens_, sizeof lens) == 0) return projection_;
+    const float a = lens.aspect;
+    const float h = orthographicSize;
+    projection_ = orthographic ? glm::ortho(-h * a, h * a, -h, h, nearClipPlane, farClipPlane)
+                               : glm::perspective(glm::radians(fieldOfView), a, nearClipPlane, farClipPlane);
+    projectionLens_ = lens;
+    projectionKnown_ = true;
+    return projection_;
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

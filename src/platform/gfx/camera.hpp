@@ -4,6 +4,7 @@
 // origin at the bottom left (as input reports them); viewport points run 0..1; the z of either
 // is the distance in front of the camera along its view axis.
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,20 @@ protected:
 
 private:
     int targetWidth_ = 0, targetHeight_ = 0;
+
+    // The matrices last worked out and what they came from (compared bit for bit): a camera
+    // mostly holds still while every marker that follows something projects through it.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    struct Lens {
+        float orthographic, size, fieldOfView, nearPlane, farPlane, aspect;
+    };
+    mutable Pose viewPose_{};
+    mutable Lens projectionLens_{};
+    mutable glm::mat4 view_{1.0f}, projection_{1.0f};
+    mutable bool viewKnown_ = false, projectionKnown_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -54,6 +56,25 @@ TEST_P(CameraProjectionTest, TheLookedAtPointIsTheMiddleOfTheViewport) {
     EXPECT_NEAR(v.y, 0.5f, 1e-4f);
     // Above the looked-at point is higher on the screen; y grows upwards from the bottom.
     EXPECT_GT(camera->WorldToViewportPoint({2.0f, 1.0f, -1.0f}).y, 0.5f);
+}
+
+// Projecting once and then moving, turning, zooming or resizing projects from the new state.
+TEST_P(CameraProjectionTest, ProjectionsFollowEveryChangeOfPoseLensAndScreen) {
+    const glm::vec3 target(2.0f, 0.0f, -1.0f), beside(4.0f, 0.0f, 1.0f);
+    const glm::vec3 before = camera->WorldToViewportPoint(beside);
+    Transform& t = camera->transform();
+    t.SetPosition(t.position() + glm::vec3(1.0f, 0.0f, 0.0f));
+    t.LookAt(target);
+    EXPECT_NEAR(camera->WorldToViewportPoint(target).x, 0.5f, 1e-4f);
+    const glm::vec3 moved = camera->WorldToViewportPoint(beside);
+    EXPECT_GT(glm::distance(moved, before), 1e-3f);
+    camera->orthographicSize = 4.0f;
+    camera->fieldOfView = 25.0f;
+    const glm::vec3 zoomed = camera->WorldToViewportPoint(beside);
+    EXPECT_GT(std::abs(zoomed.x - 0.5f), std::abs(moved.x - 0.5f)) << "a narrower view spreads points out";
+    world.services().screen().Set(720, 720);
+    EXPECT_GT(std::abs(camera->WorldToViewportPoint(beside).x - 0.5f), std::abs(zoomed.x - 0.5f))
+        << "a narrower screen spreads them across it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Projections, CameraProjectionTest,
