@@ -5,6 +5,7 @@
 // Euler angles are degrees applied z first, then x, then y (roll, pitch, yaw).
 
 #include <cstdint>
+#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -100,10 +101,19 @@ private:
     friend class SceneObject;
     friend class World;
     // m * (p, 1), the same sums in the same order as glm's matrix-vector product (so the same
-    // result to the bit), written out so it inlines.
+    // result to the bit), written out so it inlines. Each column is worked as one four-lane
+    // vector: every lane does the very same float operations as the scalar sums would, so the
+    // result is the same to the bit at a third of the instructions (placing scenery runs it for
+    // every piece each frame the train moves).
+    using Lanes = float __attribute__((vector_size(16)));
+    static Lanes Column(const glm::mat4& m, int i) {
+        Lanes c;
+        std::memcpy(&c, &m[i], sizeof c);
+        return c;
+    }
     static glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
-        const glm::vec3 c0(m[0]), c1(m[1]), c2(m[2]), c3(m[3]);
-        return (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+        const Lanes r = (Column(m, 0) * p.x + Column(m, 1) * p.y) + (Column(m, 2) * p.z + Column(m, 3));
+        return {r[0], r[1], r[2]};
     }
     void RebuildWorld() const;
     void RebuildInverse() const;
