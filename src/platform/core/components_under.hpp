@@ -12,9 +12,12 @@
 // Read it between hierarchy walks (from a frame hook or a tick), not from inside an activation:
 // halfway through one, the flags of a subtree are not yet all set.
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,11 +26,21 @@
 
 namespace engine {
 
-template <class T>
+// Keeps every component found; a kept list of fewer (those a test admits) is cheaper to keep.
+struct KeepEvery {
+    template <class T>
+    bool operator()(const T&) const {
+        return true;
+    }
+};
+
+// `Keep` is a stateless test of a component; whatever it reads must change only with the tree,
+// or whoever changes it calls Forget (as a graphic starting to catch pointers tells its canvas).
+template <class T, class Keep = KeepEvery>
 class ComponentsUnder {
 public:
-    // The same list root.GetComponentsInChildren<T>() gives: those on objects active in the
-    // hierarchy, depth-first. Valid until the next call.
+    // The same list root.GetComponentsInChildren<T>() gives, of those Keep admits: those on
+    // objects active in the hierarchy, depth-first. Valid until the next call.
     const std::vector<T*>& Active(const SceneObject& root) {
         // Switching an ancestor of the root off or on stamps nothing below it; while the root is
         // off the walk finds nothing, and once it is back on the subtree is as it was left.
@@ -42,6 +55,11 @@ public:
             ++scans_;
         }
         return tree_.found;
+    }
+    // Drops what it holds: the next call walks the whole tree.
+    void Forget() {
+        tree_ = Node{};
+        scanned_ = false;
     }
 
     // How many times something below the root had changed when asked; for tests and profiles.
@@ -59,11 +77,70 @@ private:
         // In child order; empty while the object is off. Held by pointer so that a branch of many
         // children reshuffles pointers, not whole nodes.
         std::vector<std::unique_ptr<Node>> children;
+
+        bool Holds(const SceneObject& o) const {
+            return filled && object == &o && stamp == o.subtreeChangedAt();
+        }
     };
     using Nodes = std::vector<std::unique_ptr<Node>>;
 
+    // Where `child` was among the previous children `old`, or old.size(). They mostly keep their
+    // order (a coin comes, a coin goes), so it is looked for just after the one before it, and by
+    // address only when that fails.
+    size_t Previous(const Nodes& old, size_t cursor, const SceneObject* child,
+                    std::unordered_map<const SceneObject*, size_t>& where) {
+        const size_t near = std::min(old.size(), cursor + 4);
+        for (size_t k = cursor; k < near; ++k)
+            if (old[k] && old[k]->object == child) return k;
+        if (old.size() <= near) return old.size();
+        if (where.empty())
+            for (size_t k = 0; k < old.size(); ++k)
+                if (old[k]) where.emplace(old[k]->object, k);
+        const auto it = where.find(child);
+        return it != where.end() && old[it->second] ? it->second : old.size();
+    }
+
+    // The object's components that are a T. Whether a component is one depends on its type
+    // alone, so for the types found by a dynamic_cast the answer is remembered for each type met:
+    // a coin's few components, met again and again, cost a look in a small table each.
+    void Collect(const SceneObject& object, std::vector<T*>& out) {
+        if constexpr (FoundByKind<T> || std::is_same_v<T, Component>) {
+            object.GetComponents(out);
+        } else {
+            components_.clear();
+            object.GetComponents(components_);
+            for (Component* c : components_)
+                if (IsA(*c)) out.push_back(dynamic_cast<T*>(c));
+        }
+    }
+    bool IsA(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        if (types_.empty()) types_.resize(64);
+        const size_t mask = types_.size() - 1;
+        for (size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) & mask;; at = (at + 1) & mask) {
+            TypeSeen& seen = types_[at];
+            if (seen.type == type) return seen.is;
+            if (seen.type) continue;
+            const bool is = dynamic_cast<const T*>(&c) != nullptr;
+            seen = {type, is};
+            // Kept at most half full, so a look ends soon at an empty slot.
+            if (++typeCount_ * 2 > types_.size()) Rehash();
+            return is;
+        }
+    }
+    void Rehash() {
+        std::vector<TypeSeen> old(types_.size() * 2);
+        old.swap(types_);
+        const size_t mask = types_.size() - 1;
+        for (const TypeSeen& seen : old) {
+            if (!seen.type) continue;
+            size_t at = (reinterpret_cast<uintptr_t>(seen.type) >> 4) & mask;
+            while (types_[at].type) at = (at + 1) & mask;
+            types_[at] = seen;
+        }
+    }
+
     void Update(Node& node, const SceneObject& object, size_t depth) {
-        if (node.filled && node.object == &object && node.stamp == object.subtreeChangedAt()) return;
         node.object = &object;
         node.stamp = object.subtreeChangedAt();
         node.filled = true;
@@ -73,30 +150,20 @@ private:
             return;
         }
         ++visited_;
-        object.GetComponents(node.found);
-        // The previous children, each taken back when its object is still a child. They mostly
-        // keep their order (a coin comes, a coin goes), so each is looked for just after the one
-        // before it, and by address only when that fails.
+        Collect(object, node.found);
+        if constexpr (!std::is_same_v<Keep, KeepEvery>)
+            std::erase_if(node.found, [](const T* t) { return !Keep{}(*t); });
+        // The previous children, each taken back when its object is still a child.
         if (spare_.size() <= depth) spare_.resize(depth + 1);
         Nodes& old = spare_[depth];
         old.swap(node.children);
         node.children.clear();
+        node.children.reserve(object.childCount());
         std::unordered_map<const SceneObject*, size_t> where;
         size_t cursor = 0;
         for (size_t i = 0; i < object.childCount(); ++i) {
             const SceneObject* child = object.child(i);
-            size_t at = old.size();
-            for (size_t k = cursor; k < old.size() && k < cursor + 4; ++k)
-                if (old[k] && old[k]->object == child) {
-                    at = k;
-                    break;
-                }
-            if (at == old.size() && old.size() > cursor + 4) {
-                if (where.empty())
-                    for (size_t k = 0; k < old.size(); ++k)
-                        if (old[k]) where.emplace(old[k]->object, k);
-                if (const auto it = where.find(child); it != where.end() && old[it->second]) at = it->second;
-            }
+            const size_t at = Previous(old, cursor, child, where);
             std::unique_ptr<Node> next;
             if (at < old.size()) {
                 next = std::move(old[at]);
@@ -104,8 +171,10 @@ private:
             } else {
                 next = std::make_unique<Node>();
             }
-            Update(*next, *child, depth + 1);
-            node.found.insert(node.found.end(), next->found.begin(), next->found.end());
+            // Most children of a busy branch are as they were: only the changed ones are walked.
+            if (!next->Holds(*child)) Update(*next, *child, depth + 1);
+            if (!next->found.empty())
+                node.found.insert(node.found.end(), next->found.begin(), next->found.end());
             node.children.push_back(std::move(next));
         }
         // Only now: the deeper levels above used the spare lists of their own depth.
@@ -117,6 +186,14 @@ private:
     uint64_t scans_ = 0;
     uint64_t visited_ = 0;
     std::vector<T*> empty_;
+    // Whether each component type met is a T (see Collect), in a table addressed by the type.
+    struct TypeSeen {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    std::vector<TypeSeen> types_;
+    size_t typeCount_ = 0;
+    std::vector<Component*> components_;
     // One list of previous children per depth of the walk, kept to spare allocations; a deque,
     // so that growing it for a deeper level leaves the shallower lists where they are.
     std::deque<Nodes> spare_;

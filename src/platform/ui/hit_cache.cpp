@@ -36,6 +36,10 @@ Graphic* HitIn(SceneObject& o, glm::vec2 p) {
     return nullptr;
 }
 
+bool CatchesPointers::operator()(const Graphic& g) const {
+    return g.raycastTarget();
+}
+
 uint64_t HitCache::Current(const Watch& w) {
     switch (w.kind) {
         case Watch::Kind::Pose:
@@ -58,31 +62,75 @@ uint64_t HitCache::Current(const Watch& w) {
     return 0;
 }
 
-bool HitCache::Contains(const Watch& shape, glm::vec2 p) {
-    const RectTransform* rt = nullptr;
-    if (shape.kind == Watch::Kind::Catcher)
-        rt = static_cast<const Graphic*>(shape.target)->rectTransform();
-    else
-        rt = static_cast<const RectMask*>(shape.target)->sceneObject().GetComponent<RectTransform>();
-    return rt && rt->ContainsScreenPoint(p);
+bool HitCache::Contains(const std::vector<Watch>& list, size_t shape, glm::vec2 p) {
+    const uint32_t at = list[shape].rectAt;
+    if (at == kNoRect) return false;
+    const Watch& rect = list[at];
+    return static_cast<const RectTransform*>(rect.target)->ContainsScreenPoint(p, rect.rect);
 }
 
-size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
-    out.clear();
-    chain_.clear();
-    size_t shapes = 0;
-    auto add = [&out, &shapes](Watch::Kind kind, size_t depth, const void* target) {
-        Watch w{kind, uint32_t(depth), target, 0, 0};
+void HitCache::AddObject(const SceneObject& o, size_t depth, std::vector<Watch>& out, size_t& shapes) {
+    auto add = [&out, depth](Watch::Kind kind, const void* target) -> Watch& {
+        Watch& w = out.emplace_back();
+        w.kind = kind;
+        w.depth = uint32_t(depth);
+        w.target = target;
         w.seen = Current(w);
-        if (kind == Watch::Kind::Mask || kind == Watch::Kind::Catcher) w.shape = uint32_t(shapes++);
-        out.push_back(w);
+        return w;
     };
-    // The graphics come depth-first, an object's own before its children's, so each catching
-    // graphic's line of objects from the root shares its start with the one before it, an
-    // object holding one is met first as its holder, and the list lists each object once, in
-    // depth-first order, followed by everything under it.
-    for (const Graphic* g : graphics_.Active(root)) {
-        if (!g->raycastTarget()) continue;
+    Watch& pose = add(Watch::Kind::Pose, &o.transform());
+    pose.object = &o;
+    pose.stamp = o.subtreeChangedAt();
+    uint32_t rectAt = kNoRect;
+    if (const auto* rect = o.GetComponent<RectTransform>()) {
+        rectAt = uint32_t(out.size());
+        add(Watch::Kind::Rect, rect);
+    }
+    bool holds = false;
+    for (const auto& c : o.components()) {
+        if (const auto* group = ComponentCast<CanvasGroup>(c.get())) add(Watch::Kind::Group, group);
+        const void* shape = nullptr;
+        Watch::Kind kind = Watch::Kind::Mask;
+        if (const auto* mask = ComponentCast<RectMask>(c.get())) shape = mask;
+        if (const auto* catcher = ComponentCast<Graphic>(c.get()); catcher && catcher->raycastTarget()) {
+            shape = catcher;
+            kind = Watch::Kind::Catcher;
+            holds = true;
+        }
+        if (!shape) continue;
+        Watch& w = add(kind, shape);
+        w.shape = uint32_t(shapes++);
+        w.rectAt = rectAt;
+    }
+    // Its address and stamp name it: an answer naming its graphic stays safe to hand out.
+    if (holds) add(Watch::Kind::Stamp, &o);
+}
+
+void HitCache::PlaceRects(std::vector<Watch>& list) {
+    // rect() would walk up to the root for each; handed down, each level is worked out once.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Watch& w = list[i];
+        if (w.kind == Watch::Kind::Pose) {
+            rectOf_.resize(w.depth);
+            rectOf_.push_back(kNoRect);
+        } else if (w.kind == Watch::Kind::Rect) {
+            const auto* rt = static_cast<const RectTransform*>(w.target);
+            const uint32_t parent = w.depth > 0 ? rectOf_[w.depth - 1] : kNoRect;
+            // Without a rectangle above it (or at the root) it asks for itself: a short walk.
+            w.rect = parent != kNoRect ? rt->RectIn(list[parent].rect.size()) : rt->rect();
+            rectOf_[w.depth] = uint32_t(i);
+        }
+    }
+}
+
+// The catchers come depth-first, an object's own before its children's, so each catcher's line
+// of objects from the root shares its start with the one before it, an object holding one is met
+// first as its holder, and each object is visited once, in depth-first order, followed by
+// everything under it.
+template <class Visit>
+bool HitCache::ForEachChainObject(const SceneObject& root, Visit&& visit) {
+    chain_.clear();
+    for (const Graphic* g : catchers_.Active(root)) {
         path_.clear();
         for (const SceneObject* o = &g->sceneObject(); o; o = o->parent()) {
             path_.push_back(o);
@@ -93,38 +141,60 @@ size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
         while (common < chain_.size() && common < path_.size() && chain_[common] == path_[common]) ++common;
         chain_.resize(common);
         for (size_t i = common; i < path_.size(); ++i) {
-            const SceneObject* o = path_[i];
-            chain_.push_back(o);
-            add(Watch::Kind::Pose, i, &o->transform());
-            if (const auto* rect = o->GetComponent<RectTransform>()) add(Watch::Kind::Rect, i, rect);
-            bool holds = false;
-            for (const auto& c : o->components()) {
-                if (const auto* group = ComponentCast<CanvasGroup>(c.get()))
-                    add(Watch::Kind::Group, i, group);
-                if (const auto* mask = ComponentCast<RectMask>(c.get())) add(Watch::Kind::Mask, i, mask);
-                if (const auto* catcher = ComponentCast<Graphic>(c.get());
-                    catcher && catcher->raycastTarget()) {
-                    add(Watch::Kind::Catcher, i, catcher);
-                    holds = true;
-                }
-            }
-            // Its address and stamp name it: an answer naming its graphic stays safe to hand out.
-            if (holds) add(Watch::Kind::Stamp, i, o);
+            chain_.push_back(path_[i]);
+            if (!visit(*path_[i], i)) return false;
         }
     }
+    return true;
+}
+
+size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
+    ++gathers_;
+    out.clear();
+    size_t shapes = 0;
+    ForEachChainObject(root, [&](const SceneObject& o, size_t depth) {
+        AddObject(o, depth, out, shapes);
+        return true;
+    });
+    PlaceRects(out);
     return shapes;
 }
 
-void HitCache::Compare(const std::vector<Watch>& now) {
-    recheck_.clear();
-    for (size_t i = 0; i < watched_.size(); ++i)
-        if (now[i].seen != watched_[i].seen && watched_[i].kind != Watch::Kind::Pose &&
-            watched_[i].kind != Watch::Kind::Rect) {
-            answerCount_ = nextAnswer_ = 0;
+bool HitCache::SameList(const SceneObject& root) {
+    // The catchers and the parents of the objects above them decide which objects the list holds
+    // and in what order; an object whose stamp stayed has the same components as before.
+    size_t at = 0;
+    size_t shapes = 0;
+    const bool same = ForEachChainObject(root, [&](const SceneObject& o, size_t depth) {
+        if (at == watched_.size()) return false;
+        Watch& pose = watched_[at];
+        if (pose.object != &o || pose.depth != depth) return false;
+        size_t end = at + 1;
+        while (end < watched_.size() && watched_[end].kind != Watch::Kind::Pose) ++end;
+        if (pose.stamp != o.subtreeChangedAt()) {
+            own_.clear();
+            AddObject(o, depth, own_, shapes);
+            if (own_.size() != end - at ||
+                !std::equal(own_.begin(), own_.end(), watched_.begin() + at, SameShape))
+                return false;
+            pose.stamp = o.subtreeChangedAt();
+        }
+        at = end;
+        return true;
+    });
+    return same && at == watched_.size();
+}
+
+void HitCache::Compare() {
+    for (size_t i : changed_)
+        if (watched_[i].kind != Watch::Kind::Pose && watched_[i].kind != Watch::Kind::Rect) {
+            DropAnswers();
             return;
         }
-    for (size_t i = 0; i < watched_.size(); ++i) {
-        if (now[i].seen == watched_[i].seen) continue;
+    recheck_.clear();
+    size_t looked = 0;
+    for (size_t i : changed_) {
+        if (i < looked) continue;
         // Everything up to the next object no deeper than this one lies under it, and is
         // looked at once however much of it moved too.
         const uint32_t depth = watched_[i].depth;
@@ -134,14 +204,14 @@ void HitCache::Compare(const std::vector<Watch>& now) {
             if (watched_[k].kind == Watch::Kind::Mask || watched_[k].kind == Watch::Kind::Catcher)
                 recheck_.push_back(k);
         }
-        i = k - 1;
+        looked = k;
     }
     if (recheck_.empty()) return;
     size_t kept = 0;
     for (size_t a = 0; a < answerCount_; ++a) {
         Answer& answer = answers_[a];
         const bool same = std::all_of(recheck_.begin(), recheck_.end(), [&](size_t k) {
-            return Contains(now[k], answer.point) == bool(answer.inside[now[k].shape]);
+            return Contains(watched_, k, answer.point) == bool(answer.inside[watched_[k].shape]);
         });
         if (!same) continue;
         if (kept != a) answers_[kept] = std::move(answer);
@@ -156,31 +226,40 @@ Graphic* HitCache::Hit(SceneObject& root, glm::vec2 p) {
     const bool same =
         valid_ && root_ == &root && screenWidth_ == screen.width() && screenHeight_ == screen.height();
     if (!same) {
-        answerCount_ = nextAnswer_ = 0;
+        DropAnswers();
         shapeCount_ = Gather(root, watched_);
-    } else if (rootStamp_ != root.subtreeChangedAt()) {
-        // Something came, went or switched on or off: the answers may stand if what could be hit
-        // and everything above it came out the same.
+    } else if (rootStamp_ != root.subtreeChangedAt() && !SameList(root)) {
+        // Something came, went or switched on or off above a catcher: the answers may stand if
+        // what could be hit and everything above it came out the same.
         const size_t shapes = Gather(root, gathered_);
         const bool shaped = gathered_.size() == watched_.size() &&
                             std::equal(gathered_.begin(), gathered_.end(), watched_.begin(), SameShape);
-        if (shaped)
-            Compare(gathered_);
-        else
-            answerCount_ = nextAnswer_ = 0;
-        watched_.swap(gathered_);
+        if (shaped) {
+            changed_.clear();
+            for (size_t i = 0; i < watched_.size(); ++i)
+                if (gathered_[i].seen != watched_[i].seen) changed_.push_back(i);
+            watched_.swap(gathered_);
+            Compare();
+        } else {
+            watched_.swap(gathered_);
+            DropAnswers();
+        }
         shapeCount_ = shapes;
     } else {
-        // The usual frame: nothing came or went; a look at each watched value.
-        const auto changed = std::find_if(watched_.begin(), watched_.end(),
-                                          [](const Watch& w) { return Current(w) != w.seen; });
-        if (changed != watched_.end()) {
-            gathered_ = watched_;
-            for (auto w = gathered_.begin() + (changed - watched_.begin()); w != gathered_.end(); ++w)
-                w->seen = Current(*w);
-            Compare(gathered_);
-            watched_.swap(gathered_);
+        // The usual frame, or one where what came and went left the list as it was: a look at
+        // each watched value.
+        changed_.clear();
+        bool resized = false;
+        for (size_t i = 0; i < watched_.size(); ++i) {
+            Watch& w = watched_[i];
+            const uint64_t now = Current(w);
+            if (now == w.seen) continue;
+            w.seen = now;
+            changed_.push_back(i);
+            resized = resized || w.kind == Watch::Kind::Rect;
         }
+        if (resized) PlaceRects(watched_);
+        if (!changed_.empty()) Compare();
     }
     root_ = &root;
     rootStamp_ = root.subtreeChangedAt();
@@ -195,9 +274,9 @@ Graphic* HitCache::Hit(SceneObject& root, glm::vec2 p) {
     answer.point = p;
     answer.hit = HitIn(root, p);
     answer.inside.assign(shapeCount_, 0);
-    for (const Watch& w : watched_)
-        if (w.kind == Watch::Kind::Mask || w.kind == Watch::Kind::Catcher)
-            answer.inside[w.shape] = Contains(w, p);
+    for (size_t k = 0; k < watched_.size(); ++k)
+        if (watched_[k].kind == Watch::Kind::Mask || watched_[k].kind == Watch::Kind::Catcher)
+            answer.inside[watched_[k].shape] = Contains(watched_, k, p);
     nextAnswer_ = (nextAnswer_ + 1) % answers_.size();
     answerCount_ = std::min(answerCount_ + 1, answers_.size());
     return answer.hit;

@@ -48,7 +48,11 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::ComputeRect() const {
-    return LocalRectFor(parentRect().size(), anchorMin_, anchorMax_, sizeDelta_, pivot_);
+    return RectIn(parentRect().size());
+}
+
+Rect RectTransform::RectIn(glm::vec2 parentSize) const {
+    return LocalRectFor(parentSize, anchorMin_, anchorMax_, sizeDelta_, pivot_);
 }
 
 void RectTransform::ShapeChanged() {
@@ -69,8 +73,11 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
+    return ContainsScreenPoint(p, rect());
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 p, const Rect& r) const {
     const glm::vec3 local = transform().InverseTransformPoint(glm::vec3(p, 0.0f));
-    const Rect r = rect();
     // A little slack for the rounding of the inverse transform, so edges count as inside.
     constexpr float eps = 1e-3f;
     return local.x >= r.x - eps && local.y >= r.y - eps && local.x <= r.x + r.width + eps &&

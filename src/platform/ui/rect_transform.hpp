@@ -77,6 +77,11 @@ public:
     std::array<glm::vec3, 4> GetLocalCorners() const;
     // Whether a screen point lies inside the (possibly rotated) rectangle, edges included.
     bool ContainsScreenPoint(glm::vec2 p) const;
+    // The same two for callers that hand rectangles down a tree and keep them: the rectangle it
+    // has in a parent rectangle of that size (no look upwards), and whether a screen point lies
+    // inside `own`, its rectangle as rect() gives it.
+    Rect RectIn(glm::vec2 parentSize) const;
+    bool ContainsScreenPoint(glm::vec2 p, const Rect& own) const;
     // The RectTransform of the parent object, or null.
     RectTransform* parentRectTransform() const;
 

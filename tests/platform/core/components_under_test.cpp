@@ -10,8 +10,17 @@
 namespace {
 constexpr double kDt = 1.0 / 60.0;
 
-struct Marker : engine::Component {};
+struct Marker : engine::Component {
+    bool counts = true;
+};
 struct Other : engine::Component {};
+// A kind of marker: found as one.
+struct Special : Marker {};
+
+// Admits the markers that count; whoever switches one calls Forget.
+struct Counted {
+    bool operator()(const Marker& m) const { return m.counts; }
+};
 
 std::vector<Marker*> Walked(const engine::SceneObject& root) {
     std::vector<Marker*> out;
@@ -120,12 +129,32 @@ TEST(ComponentsUnder, LooksOnlyAtTheBranchThatChanged) {
     EXPECT_GT(first, 20u);
 }
 
+TEST(ComponentsUnder, KeepsWhatItsTestAdmitsUntilToldToForget) {
+    Tree t;
+    t.onA1.counts = false;
+    engine::ComponentsUnder<Marker, Counted> found;
+    EXPECT_EQ(found.Active(t.root), (std::vector<Marker*>{&t.onRoot, &t.onB}));
+    t.onB.counts = false;
+    EXPECT_EQ(found.Active(t.root).size(), 2u) << "nothing below changed: the list stands";
+    found.Forget();
+    EXPECT_EQ(found.Active(t.root), (std::vector<Marker*>{&t.onRoot}));
+}
+
 // Random changes anywhere in a tree: after each, the list is the one a full walk gives.
 TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
     engine::World world;
     engine::SceneObject& root = world.CreateObject("root");
     std::vector<engine::SceneObject*> objects{&root};
     engine::ComponentsUnder<Marker> found;
+    // Of the same tree: only the markers that count, and the kind of marker.
+    engine::ComponentsUnder<Marker, Counted> counted;
+    engine::ComponentsUnder<Special> special;
+    auto walked = [&root](auto keep) {
+        std::vector<Marker*> out;
+        for (Marker* m : Walked(root))
+            if (keep(*m)) out.push_back(m);
+        return out;
+    };
     uint32_t seed = 12345;
     auto next = [&seed](uint32_t n) {
         seed = seed * 1664525u + 1013904223u;
@@ -140,7 +169,10 @@ TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
                 if (next(2)) objects.back()->AddComponent<Marker>();
                 break;
             case 2:
-                o->AddComponent<Marker>();
+                if (next(3) == 0)
+                    o->AddComponent<Special>();
+                else
+                    o->AddComponent<Marker>().counts = next(2) != 0;
                 break;
             case 3:
                 if (o != &root) o->SetActive(!o->activeSelf());
@@ -170,5 +202,10 @@ TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
                 break;
         }
         ASSERT_EQ(found.Active(root), Walked(root)) << "after step " << step;
+        ASSERT_EQ(counted.Active(root), walked(Counted{})) << "after step " << step;
+        const auto& specials = special.Active(root);
+        ASSERT_EQ(std::vector<Marker*>(specials.begin(), specials.end()),
+                  walked([](const Marker& m) { return dynamic_cast<const Special*>(&m) != nullptr; }))
+            << "after step " << step;
     }
 }

@@ -62,6 +62,7 @@ TEST_F(HitCacheTest, WhatCatchesNothingComesGoesAndMovesWithoutAWalk) {
     EXPECT_EQ(Hit(kOnButton), button);
     EXPECT_EQ(Hit(kBesideIt), nullptr);
     const uint64_t walks = cache().walks();
+    const uint64_t gathers = cache().gathers();
     std::vector<Image*> coins;
     for (int i = 0; i < 5; ++i) {
         coins.push_back(&AddCoin());
@@ -76,6 +77,7 @@ TEST_F(HitCacheTest, WhatCatchesNothingComesGoesAndMovesWithoutAWalk) {
     world.Frame(1.0 / 60.0);
     EXPECT_EQ(Hit(kOnButton), button);
     EXPECT_EQ(cache().walks(), walks);
+    EXPECT_EQ(cache().gathers(), gathers) << "the list above the catchers was only checked";
     // A catcher moving far from both points changes neither answer either.
     Image& far = AddImage("Far", kCoin, panel);
     EXPECT_EQ(Hit(kOnButton), button);
@@ -197,7 +199,7 @@ TEST_F(HitCacheTest, AnswersAsAWalkWouldThroughRandomChanges) {
     for (int step = 0; step < 300; ++step) {
         SceneObject* o = objects[next(uint32_t(objects.size()))];
         auto* rect = o->GetComponent<RectTransform>();
-        switch (next(9)) {
+        switch (next(11)) {
             case 0: {
                 const Box b{{0.5f, 0.5f},
                             {0.5f, 0.5f},
@@ -239,6 +241,20 @@ TEST_F(HitCacheTest, AnswersAsAWalkWouldThroughRandomChanges) {
             case 8:
                 if (o->parent() && o->parent() != canvasObject)
                     o->SetSiblingIndex(next(uint32_t(o->parent()->childCount())));
+                break;
+            case 9: {
+                SceneObject* to = objects[next(uint32_t(objects.size()))];
+                if (o != panel && o != flying && to != o && !to->IsChildOf(*o))
+                    o->SetParent(to, /*worldPositionStays=*/next(2) != 0);
+                break;
+            }
+            case 10:
+                if (o != panel && o != flying) {
+                    std::erase_if(objects,
+                                  [o](SceneObject* left) { return left == o || left->IsChildOf(*o); });
+                    world.Destroy(o);
+                    world.Frame(1.0 / 60.0);
+                }
                 break;
         }
         for (glm::vec2 p : points) {
