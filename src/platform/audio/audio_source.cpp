@@ -41,9 +41,10 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& c, float volumeScale) {
     if (!c || !c->data) return;
     IAudioBackend& b = world().services().audio().Backend();
+    const double now = Now();
     // Forget finished one-shots so the list stays short under bursts.
-    std::erase_if(shots_, [&](const Shot& s) { return !b.IsPlaying(s.voice, Now()); });
-    if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, Now()))
+    std::erase_if(shots_, [&](const Shot& s) { return !b.IsPlaying(s.voice, now); });
+    if (const VoiceId v = b.Play(*c, Effective(volumeScale), false, now))
         shots_.push_back({v, volumeScale, c});
 }
 

@@ -40,10 +40,12 @@ void SilentAudioBackend::Stop(VoiceId voice, double) {
     std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
+// The voices stay in the order they started, so in the order of their ids: a burst of coins asks
+// after each of its dozens of sounds on every new one.
 bool SilentAudioBackend::IsPlaying(VoiceId voice, double now) {
-    for (const Voice& v : voices_)
-        if (v.id == voice) return Sounding(v, now);
-    return false;
+    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                                     [](const Voice& v, VoiceId id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice && Sounding(*it, now);
 }
 
 void SilentAudioBackend::SetPaused(bool paused, double now) {
