@@ -202,20 +202,32 @@ void RectTransform::PlacePivotAt(glm::vec2 point) {
         transform().SetPosition({point.x, point.y, 0.0f});
         return;
     }
-    // The parent's lower-left and upper-right corners in the world (what GetWorldCorners gives
-    // as its first and third) and so the world size of one of its units, per axis.
     const Rect r = parent->rect();
-    const glm::mat4& toWorld = parent->transform().localToWorldMatrix();
-    const glm::vec2 lowerLeft(toWorld * glm::vec4(r.x, r.y, 0.0f, 1.0f));
-    const glm::vec2 worldSize =
-        glm::vec2(toWorld * glm::vec4(r.x + r.width, r.y + r.height, 0.0f, 1.0f)) - lowerLeft;
-    const glm::vec2 size = r.size();
-    const glm::vec2 unit(size.x > 0.0f ? worldSize.x / size.x : 1.0f,
-                         size.y > 0.0f ? worldSize.y / size.y : 1.0f);
+    const uint64_t moved = parent->transform().version();
+    if (!plane_) plane_ = std::make_unique<PivotPlane>();
+    PivotPlane& plane = *plane_;
+    // The parent's world matrix changes only with a move of the parent or of something above
+    // it, and that bumps the parent's transform version: its matrices and those above were made
+    // clean when the plane was worked out, so the first move anywhere above reaches it.
+    if (plane.parent.get() != parent || plane.moved != moved || !(plane.rect == r)) {
+        // The parent's lower-left and upper-right corners in the world (what GetWorldCorners
+        // gives as its first and third) and so the world size of one of its units, per axis.
+        const glm::mat4& toWorld = parent->transform().localToWorldMatrix();
+        const glm::vec2 lowerLeft(toWorld * glm::vec4(r.x, r.y, 0.0f, 1.0f));
+        const glm::vec2 worldSize =
+            glm::vec2(toWorld * glm::vec4(r.x + r.width, r.y + r.height, 0.0f, 1.0f)) - lowerLeft;
+        const glm::vec2 size = r.size();
+        plane.unit = glm::vec2(size.x > 0.0f ? worldSize.x / size.x : 1.0f,
+                               size.y > 0.0f ? worldSize.y / size.y : 1.0f);
+        plane.lowerLeft = lowerLeft;
+        plane.parent.Reset(parent);
+        plane.moved = moved;
+        plane.rect = r;
+    }
     if (anchorMin_ != glm::vec2(0.0f) || anchorMax_ != glm::vec2(0.0f))
         SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
     // SetAnchoredPosition, with the parent's rectangle already at hand.
-    const glm::vec2 v = (point - lowerLeft) / unit;
+    const glm::vec2 v = (point - plane.lowerLeft) / plane.unit;
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
     ++version_;

@@ -18,8 +18,10 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 
 #include "platform/core/component.hpp"
+#include "platform/core/ref.hpp"
 #include "platform/ui/ui_kinds.hpp"
 
 namespace engine::ui {
@@ -137,6 +139,16 @@ private:
     mutable uint64_t rectTreeAt_ = 0;
     mutable int rectScreenWidth_ = 0;
     mutable int rectScreenHeight_ = 0;
+    // The parent's plane as PlacePivotAt last worked it out (its lower-left corner in the world
+    // and the world size of one of its units), with the parent, its transform's version and its
+    // rectangle then; made on first use, few rectangles follow a point.
+    struct PivotPlane {
+        Ref<const RectTransform> parent;
+        uint64_t moved = 0;
+        Rect rect;
+        glm::vec2 lowerLeft{0.0f}, unit{1.0f};
+    };
+    std::unique_ptr<PivotPlane> plane_;
 };
 
 }  // namespace engine::ui

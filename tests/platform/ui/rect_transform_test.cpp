@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/canvas.hpp"
 #include "ui_fixture.hpp"
@@ -272,6 +274,32 @@ TEST_F(UiFixture, APivotPlacedAtAPointStaysThereUnderAMovedAndScaledParent) {
     canvas->Layout();
     EXPECT_NEAR(dot.transform().position().x, 640, 1e-3f);
     EXPECT_NEAR(dot.transform().position().y, 360, 1e-3f);
+
+    // Whatever moved the parent since the last placing, the next one meets its point.
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"the parent scaled",
+         [&] {
+             layer.transform().SetLocalScale({2.0f, 0.5f, 1.0f});
+         }},
+        {"the parent resized",
+         [&] {
+             layer.GetComponent<RectTransform>()->SetSizeDelta({-280, -20});
+         }},
+        {"the canvas above moved",
+         [&] {
+             canvasObject->transform().SetLocalPosition({700, 300, 0});
+         }},
+        {"the parent moved by hand",
+         [&] {
+             layer.transform().SetLocalPosition({-50, 10, 0});
+         }},
+    };
+    for (const auto& [what, move] : moves) {
+        move();
+        rect.PlacePivotAt({300, 500});
+        EXPECT_NEAR(dot.transform().position().x, 300, 1e-3f) << what;
+        EXPECT_NEAR(dot.transform().position().y, 500, 1e-3f) << what;
+    }
 
     // With no rectangle above it, its object is moved there.
     SceneObject& loose = world.CreateObject("Loose");
