@@ -66,7 +66,8 @@ std::span<const Particle> ParticleSystem::particles() {
 }
 
 void ParticleSystem::Emit(int count) {
-    EmitFrom(count, transform().position());
+    // Most frames of a steady stream emit nothing: they need not ask where the object is.
+    if (count > 0) EmitFrom(count, transform().position());
 }
 
 void ParticleSystem::EmitAt(int count, const glm::vec3& where) {
