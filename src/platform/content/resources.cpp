@@ -71,12 +71,17 @@ const Template* Resources::Store(const std::string& path, TemplateRead read) {
 }
 
 void Resources::PrefetchNamedIn(const Json& content) {
+    // One pass over the members: what is named, and what holds more.
     if (content.is_object()) {
-        if (auto it = content.find("template"); it != content.end() && it->is_string())
-            Prefetch(it->get_ref<const std::string&>());
-        for (const Json& value : content) PrefetchNamedIn(value);
+        for (auto it = content.begin(); it != content.end(); ++it) {
+            if (it->is_structured())
+                PrefetchNamedIn(*it);
+            else if (it->is_string() && it.key() == "template")
+                Prefetch(it->get_ref<const std::string&>());
+        }
     } else if (content.is_array()) {
-        for (const Json& value : content) PrefetchNamedIn(value);
+        for (const Json& value : content)
+            if (value.is_structured()) PrefetchNamedIn(value);
     }
 }
 
