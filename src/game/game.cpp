@@ -154,6 +154,8 @@ void Game::LazyInitialize() {
     };
 
     if (s.buildingBlockCount <= 0) {
+        // The train runs for a while before it brakes at this station: read its file meanwhile.
+        stations->ReadAhead(Station());
         StartRun();
         if (Systems::Train* t = train()) t->GoImmediate();
         if (engine::Camera* camera = cam->cam.get()) camera->orthographicSize = cam->runSize;

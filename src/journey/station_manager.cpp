@@ -139,10 +139,15 @@ void StationManager::SpawnAsync(int level) {
 void StationManager::PrefetchAfter(int index) {
     const int n = StationLength();
     if (n <= 1) return;
-    const std::string next = templatePath + StationTemplateNames[static_cast<size_t>((index + 1) % n)];
-    ForgetPrefetchUnless(next);
-    world().resources().Prefetch(next);
-    prefetched_ = next;
+    ReadAhead((index + 1) % n);
+}
+
+void StationManager::ReadAhead(int level) {
+    if (StationLength() == 0) return;
+    const std::string name = templatePath + StationTemplateNames[static_cast<size_t>(ClampIndex(level))];
+    ForgetPrefetchUnless(name);
+    world().resources().Prefetch(name);
+    prefetched_ = name;
 }
 
 void StationManager::ForgetPrefetchUnless(const std::string& name) {

@@ -72,6 +72,10 @@ public:
     void SpawnAsyncEnd();
     // Developer tool: shows station `level` complete, as the current station, framed.
     void SpawnDebug(int level);
+    // Reads station `level`'s file on a worker thread now, so that its load later (the first
+    // station of a journey, while the train runs towards it) waits for no reading. A load of
+    // another station lets the guess go. Loads finish on the same frames as without it.
+    void ReadAhead(int level);
 
     // The local position that puts a station's front row at `zPosOffset`.
     void Place(Station& station) const;

@@ -192,6 +192,22 @@ TEST_F(StationManagerTest, TheNextStationIsReadAheadAndAGuessNotTakenIsDropped) 
     EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Last")) << "a load at once reads ahead too";
 }
 
+TEST_F(StationManagerTest, AStationReadAheadIsTakenByItsLoadOrLetGoByAnother) {
+    engine::Resources& resources = world.resources();
+    manager->ReadAhead(7);  // clamped, as loads are
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Last"));
+    manager->SpawnAsync(2);
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/stations/Last")) << "the load took the read over";
+    ASSERT_TRUE(FramesUntilLoaded());
+    EXPECT_EQ(manager->asyncResult->units.size(), 3u);
+
+    manager->ReadAhead(1);
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Deep"));
+    manager->Spawn(2);
+    EXPECT_FALSE(resources.IsPrefetching("Prefab/stations/Deep")) << "a guess not taken is let go";
+    EXPECT_TRUE(resources.IsPrefetching("Prefab/stations/Shallow")) << "and the next one is read ahead";
+}
+
 TEST_F(StationManagerTest, StationsOfDifferentDepthsShareTheirFrontRow) {
     manager->Spawn(0);
     Station& shallow = *manager->asyncResult;
