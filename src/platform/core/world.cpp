@@ -228,7 +228,10 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool worldPositi
         log::Error("cannot make '{}' a child of its own descendant '{}'", object.name(), parent->name());
         return;
     }
-    const glm::mat4 worldMatrix = object.transform_.localToWorldMatrix();
+    // Read before the move takes the parent away; a move that keeps the local values needs none
+    // (a pool moves its objects in and out every time one is used).
+    const glm::mat4 worldMatrix =
+        worldPositionStays ? object.transform_.localToWorldMatrix() : glm::mat4(1.0f);
     Scene* scene = object.scene_;
     auto owned = object.scene_ ? Detach(object) : nullptr;
     if (!owned) return;
