@@ -140,6 +140,13 @@ private:
         }
     }
 
+    static bool SameChildren(const Node& node, const SceneObject& object) {
+        if (node.children.size() != object.childCount()) return false;
+        for (size_t i = 0; i < node.children.size(); ++i)
+            if (node.children[i]->object != object.child(i)) return false;
+        return true;
+    }
+
     void Update(Node& node, const SceneObject& object, size_t depth) {
         node.object = &object;
         node.stamp = object.subtreeChangedAt();
@@ -153,6 +160,18 @@ private:
         Collect(object, node.found);
         if constexpr (!std::is_same_v<Keep, KeepEvery>)
             std::erase_if(node.found, [](const T* t) { return !Keep{}(*t); });
+        // The usual change in a busy branch: one of its children switched on or off, or changed
+        // below; the children themselves are those of last time, in the same order.
+        if (SameChildren(node, object)) {
+            for (size_t i = 0; i < node.children.size(); ++i) {
+                Node& next = *node.children[i];
+                const SceneObject& child = *object.child(i);
+                if (!next.Holds(child)) Update(next, child, depth + 1);
+                if (!next.found.empty())
+                    node.found.insert(node.found.end(), next.found.begin(), next.found.end());
+            }
+            return;
+        }
         // The previous children, each taken back when its object is still a child.
         if (spare_.size() <= depth) spare_.resize(depth + 1);
         Nodes& old = spare_[depth];

@@ -40,7 +40,8 @@ bool CatchesPointers::operator()(const Graphic& g) const {
     return g.raycastTarget();
 }
 
-uint64_t HitCache::Current(const Watch& w) {
+// Inline: the usual frame looks at every watched value with it.
+inline uint64_t HitCache::Current(const Watch& w) {
     switch (w.kind) {
         case Watch::Kind::Pose:
             return static_cast<const Transform*>(w.target)->version();
