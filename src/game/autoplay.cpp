@@ -103,11 +103,14 @@ bool Autoplay::ClickOpenPopup(engine::World& w) {
     if (const Ui::FixTutorial* fix = hud->fixTutorial.get(); fix && fix->IsAttached())
         return PressAfterReading(w, fix->current.get()->sceneObject());
     // A tutorial's guide is read, then closed with its button.
-    for (const Ui::TutorialPopup* guide : guides_.Active(hud->sceneObject())) {
-        const engine::ui::Button* close = guide->closeButton.get();
-        if (guide->closeable && close && close->sceneObject().activeInHierarchy())
-            return PressAfterReading(w, close->sceneObject());
-    }
+    engine::Census<Ui::TutorialPopup>::Under(
+        hud->sceneObject(),
+        [](const Ui::TutorialPopup& guide) {
+            const engine::ui::Button* close = guide.closeButton.get();
+            return guide.closeable && close && close->sceneObject().activeInHierarchy();
+        },
+        guides_);
+    if (!guides_.empty()) return PressAfterReading(w, guides_.front()->closeButton->sceneObject());
     // The claim popups are claimed with their plain claim button.
     const Ui::ClaimPopup* claims[] = {hud->buildClaimPopup.get(), hud->offlineEarnPopup.get()};
     for (const Ui::ClaimPopup* popup : claims) {
@@ -144,11 +147,14 @@ bool Autoplay::PressShownOffer(engine::World& w) {
     const Game* game = Game::Instance;
     const UiManager* hud = game ? game->ui.get() : nullptr;
     if (!hud) return false;
-    for (const Rvs::Ui::ScalingRewardButton* offer : offers_.Active(hud->sceneObject())) {
-        const engine::ui::Button* press = offer->button.get();
+    // IsShown asks for the button, so every one shown has one.
+    engine::Census<Rvs::Ui::ScalingRewardButton>::Under(
+        hud->sceneObject(), [](const Rvs::Ui::ScalingRewardButton& offer) { return offer.IsShown(); },
+        offers_);
+    for (const Rvs::Ui::ScalingRewardButton* offer : offers_) {
+        const engine::SceneObject& press = offer->button->sceneObject();
         // One under a popup (a tutorial's guide) is not seen until the popup has gone.
-        if (offer->IsShown() && press && Uncovered(w, press->sceneObject()))
-            return PressAfterReading(w, press->sceneObject());
+        if (Uncovered(w, press)) return PressAfterReading(w, press);
     }
     return false;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/components_under.hpp"
@@ -79,10 +80,11 @@ private:
     double nextPurchase_ = 0.0;
     int32_t lastLevel_ = -1;
     double stationStart_ = 0.0;
-    // The HUD's guides, offers and upgrade buttons, looked for every frame: walked again only
-    // when the HUD's tree changed.
-    engine::ComponentsUnder<Ui::TutorialPopup> guides_;
-    engine::ComponentsUnder<Rvs::Ui::ScalingRewardButton> offers_;
+    // The HUD's guides that may be closed and offers on show, looked for every frame among the
+    // few there are (see platform/core/component_census.hpp), kept to spare their allocations.
+    std::vector<Ui::TutorialPopup*> guides_;
+    std::vector<Rvs::Ui::ScalingRewardButton*> offers_;
+    // The upgrade panel's buttons: walked again only when the panel's tree changed.
     engine::ComponentsUnder<Ui::UpgradeButton> upgradeButtons_;
 };
 

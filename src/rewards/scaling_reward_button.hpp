@@ -16,6 +16,7 @@
 
 #include "building/crew_interfaces.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/component_census.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/ui_event.hpp"
 
@@ -30,8 +31,11 @@ class RectTransform;
 
 namespace Tollerby::Rvs::Ui {
 
-// A special builder's run sees its offer as an IRunOffer (building/crew_interfaces.hpp).
-class ScalingRewardButton : public engine::Component, public Systems::IRunOffer {
+// A special builder's run sees its offer as an IRunOffer (building/crew_interfaces.hpp). Counted
+// (platform/core/component_census.hpp): the autoplay looks for the shown ones every frame.
+class ScalingRewardButton : public engine::Component,
+                            public Systems::IRunOffer,
+                            public engine::Census<ScalingRewardButton> {
 public:
     // ---- authored ----------------------------------------------------------------------------
     engine::Ref<engine::ui::Button> button;

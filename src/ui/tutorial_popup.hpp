@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/component_census.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/sequence.hpp"
@@ -18,7 +19,8 @@ class Button;
 
 namespace Tollerby::Ui {
 
-class TutorialPopup : public engine::Component {
+// Counted (platform/core/component_census.hpp): the autoplay looks for the open ones every frame.
+class TutorialPopup : public engine::Component, public engine::Census<TutorialPopup> {
 public:
     // ---- authored ----------------------------------------------------------------------------
     float forceTime = 2.0f;

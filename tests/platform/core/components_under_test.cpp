@@ -6,6 +6,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/world.hpp"
+#include "support/random_tree_changes.hpp"
 
 namespace {
 constexpr double kDt = 1.0 / 60.0;
@@ -144,7 +145,6 @@ TEST(ComponentsUnder, KeepsWhatItsTestAdmitsUntilToldToForget) {
 TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
     engine::World world;
     engine::SceneObject& root = world.CreateObject("root");
-    std::vector<engine::SceneObject*> objects{&root};
     engine::ComponentsUnder<Marker> found;
     // Of the same tree: only the markers that count, and the kind of marker.
     engine::ComponentsUnder<Marker, Counted> counted;
@@ -155,52 +155,9 @@ TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
             if (keep(*m)) out.push_back(m);
         return out;
     };
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % n;
-    };
+    testing_support::RandomTreeChanges<Marker, Special> changes(world, root, 12345);
     for (int step = 0; step < 400; ++step) {
-        engine::SceneObject* o = objects[next(uint32_t(objects.size()))];
-        switch (next(7)) {
-            case 0:
-            case 1:
-                objects.push_back(&world.CreateObject("child", o));
-                if (next(2)) objects.back()->AddComponent<Marker>();
-                break;
-            case 2:
-                if (next(3) == 0)
-                    o->AddComponent<Special>();
-                else
-                    o->AddComponent<Marker>().counts = next(2) != 0;
-                break;
-            case 3:
-                if (o != &root) o->SetActive(!o->activeSelf());
-                break;
-            case 4:
-                if (o != &root && o->parent()) o->SetSiblingIndex(next(uint32_t(o->parent()->childCount())));
-                break;
-            case 5: {
-                engine::SceneObject* to = objects[next(uint32_t(objects.size()))];
-                if (o != &root && to != o && !to->IsChildOf(*o)) o->SetParent(to);
-                break;
-            }
-            case 6:
-                if (o != &root) {
-                    world.Destroy(o);
-                    world.Frame(kDt);
-                    // What is left: the destroyed branch is gone.
-                    objects.clear();
-                    std::vector<engine::SceneObject*> stack{&root};
-                    while (!stack.empty()) {
-                        engine::SceneObject* s = stack.back();
-                        stack.pop_back();
-                        objects.push_back(s);
-                        for (size_t i = 0; i < s->childCount(); ++i) stack.push_back(s->child(i));
-                    }
-                }
-                break;
-        }
+        changes.Step();
         ASSERT_EQ(found.Active(root), Walked(root)) << "after step " << step;
         ASSERT_EQ(counted.Active(root), walked(Counted{})) << "after step " << step;
         const auto& specials = special.Active(root);
