@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/matrix_inverse.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace engine {
@@ -60,7 +61,7 @@ void Transform::RebuildWorld() const {
 }
 
 void Transform::RebuildInverse() const {
-    inverseWorld_ = glm::inverse(localToWorldMatrix());
+    inverseWorld_ = InverseMatrix(localToWorldMatrix());
     inverseDirty_ = false;
 }
 
