@@ -44,7 +44,8 @@ public:
     // distance died at that placement), so a standing train costs its scenery next to nothing.
     void LateMove() {
         const ChunkRecycler* r = recycler_.get();
-        if (r && !StillPlaced(*r)) Place(*r);
+        engine::Transform::ParentMatrix parent;
+        if (r && !StillPlaced(r->position)) Place(r->position, parent);
     }
     // Removes the object: the base destroys it.
     virtual void Die();
@@ -59,18 +60,23 @@ private:
     // The transform's version alone tells whether anyone moved it or anything above it: the
     // placement read the parent's matrices, which leaves them clean, and the first move of the
     // parent or of any ancestor after that reaches this transform and bumps its version.
-    bool StillPlaced(const ChunkRecycler& r) const {
-        return placed_ && r.position == placedAt_ && transform_->version() == placedVersion_;
+    // `at` is the strip's position.
+    bool StillPlaced(float at) const {
+        return placed_ && at == placedAt_ && transform_->version() == placedVersion_;
     }
-    // Inline: the manager places every attached object each frame the train runs.
-    void Place(const ChunkRecycler& r) {
+    // Places the object for the strip at `at`, reading its parent's matrix through `parent`;
+    // true when it went past its distance and died. Inline: the manager places every attached
+    // object each frame the train runs.
+    bool Place(float at, engine::Transform::ParentMatrix& parent) {
         engine::Transform& t = *transform_;
-        const float travelled = r.position - position;
-        t.SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f));
+        const float travelled = at - position;
+        t.SetPosition(offset + glm::vec3(travelled, 0.0f, 0.0f), parent);
         placed_ = true;
-        placedAt_ = r.position;
+        placedAt_ = at;
         placedVersion_ = t.version();
-        if (maxDistance > 0.0f && travelled > maxDistance) Die();
+        if (!(maxDistance > 0.0f && travelled > maxDistance)) return false;
+        Die();
+        return true;
     }
 
     engine::Ref<ChunkRecycler> recycler_;

@@ -90,7 +90,12 @@ void RecyclerManager::LateUpdate() {
     walkedAt_ = changes_;
     strips_.clear();
     walking_ = true;
+    // The strip of the object before and where it stands, and the parent matrix the objects
+    // before read. Nothing of the walk moves a strip, and a placement that moves a parent bumps
+    // its version; a death may do anything to its object, so both are looked up again after one.
     const ChunkRecycler* lastStrip = nullptr;
+    float at = 0.0f;
+    engine::Transform::ParentMatrix parent;
     // Objects registered during the walk are moved from the next frame on.
     const size_t n = recycleObjs_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -101,8 +106,11 @@ void RecyclerManager::LateUpdate() {
         if (r != lastStrip) {
             NoteStrip(*r);
             lastStrip = r;
+            at = r->position;
         }
-        if (!obj->StillPlaced(*r)) obj->Place(*r);
+        if (obj->StillPlaced(at) || !obj->Place(at, parent)) continue;
+        lastStrip = nullptr;
+        parent = {};
     }
     walking_ = false;
     if (!holes_) return;

@@ -15,6 +15,14 @@ namespace engine {
 class SceneObject;
 
 class Transform {
+    // A matrix column as one four-lane vector (see MulPoint).
+    using Lanes = float __attribute__((vector_size(16)));
+    static Lanes Column(const glm::mat4& m, int i) {
+        Lanes c;
+        std::memcpy(&c, &m[i], sizeof c);
+        return c;
+    }
+
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
@@ -58,6 +66,31 @@ public:
     glm::vec3 lossyScale() const;
     void SetPosition(const glm::vec3& p) {
         SetLocalPosition(parent_ ? MulPoint(parent_->worldToLocalMatrix(), p) : p);
+    }
+    // A parent's world-to-local matrix kept for SetPosition on many of its children in a row
+    // (the scenery placed each frame): the columns are read once instead of for every child.
+    // It is read again when the parent changes or its version moves (any move of the parent or
+    // of anything above it bumps that, as reading the matrix left every matrix above clean).
+    // Keep one only while no object can be freed (within a frame's pass).
+    class ParentMatrix {
+    private:
+        friend class Transform;
+        const Transform* parent_ = nullptr;
+        uint64_t version_ = 0;
+        Lanes columns_[4] = {};
+    };
+    // SetPosition, reading the parent's matrix through `kept`: the same position to the bit.
+    void SetPosition(const glm::vec3& p, ParentMatrix& kept) {
+        const Transform* par = parent_;
+        if (!par) return SetLocalPosition(p);
+        if (kept.parent_ != par || kept.version_ != par->version_) {
+            const glm::mat4& m = par->worldToLocalMatrix();
+            for (int i = 0; i < 4; ++i) kept.columns_[i] = Column(m, i);
+            kept.parent_ = par;
+            kept.version_ = par->version_;
+        }
+        const Lanes* c = kept.columns_;
+        SetLocalPosition(MulColumns(c[0], c[1], c[2], c[3], p));
     }
     void SetRotation(const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees);
@@ -105,15 +138,12 @@ private:
     // vector: every lane does the very same float operations as the scalar sums would, so the
     // result is the same to the bit at a third of the instructions (placing scenery runs it for
     // every piece each frame the train moves).
-    using Lanes = float __attribute__((vector_size(16)));
-    static Lanes Column(const glm::mat4& m, int i) {
-        Lanes c;
-        std::memcpy(&c, &m[i], sizeof c);
-        return c;
+    static glm::vec3 MulColumns(Lanes c0, Lanes c1, Lanes c2, Lanes c3, const glm::vec3& p) {
+        const Lanes r = (c0 * p.x + c1 * p.y) + (c2 * p.z + c3);
+        return {r[0], r[1], r[2]};
     }
     static glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
-        const Lanes r = (Column(m, 0) * p.x + Column(m, 1) * p.y) + (Column(m, 2) * p.z + Column(m, 3));
-        return {r[0], r[1], r[2]};
+        return MulColumns(Column(m, 0), Column(m, 1), Column(m, 2), Column(m, 3), p);
     }
     void RebuildWorld() const;
     void RebuildInverse() const;

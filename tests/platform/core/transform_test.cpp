@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "platform/core/world.hpp"
 
 namespace {
@@ -119,4 +122,73 @@ TEST(Transform, EulerAnglesRoundTripThroughQuaternions) {
     // Yaw 90 turns forward (+z) to +x.
     const glm::vec3 f = engine::Transform::EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1);
     ExpectNear(f, {1, 0, 0});
+}
+
+TEST(Transform, AKeptParentMatrixPlacesAsSetPositionDoesAfterEveryChangeAbove) {
+    engine::World world;
+    auto& root = world.CreateObject("root");
+    auto& parent = world.CreateObject("parent", &root);
+    auto& otherParent = world.CreateObject("other parent", &root);
+    auto& kept = world.CreateObject("placed through the kept matrix", &parent);
+    auto& plain = world.CreateObject("placed as usual", &parent);
+    root.transform().SetLocalPosition({1, 2, 3});
+    parent.transform().SetLocalEulerAngles({0, 30, 0});
+    otherParent.transform().SetLocalScale({2, 1, 0.5f});
+    engine::Transform::ParentMatrix matrix;
+
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"the parent moves",
+         [&] {
+             parent.transform().SetLocalPosition({0, 4, 0});
+         }},
+        {"the parent turns",
+         [&] {
+             parent.transform().SetLocalEulerAngles({10, 60, 0});
+         }},
+        {"the parent grows",
+         [&] {
+             parent.transform().SetLocalScale({3, 3, 3});
+         }},
+        {"the root moves",
+         [&] {
+             root.transform().SetLocalPosition({-5, 0, 7});
+         }},
+        {"the root turns",
+         [&] {
+             root.transform().SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"both move under another parent",
+         [&] {
+             kept.SetParent(&otherParent, true);
+             plain.SetParent(&otherParent, true);
+         }},
+        {"both leave their parent",
+         [&] {
+             kept.SetParent(nullptr, true);
+             plain.SetParent(nullptr, true);
+         }},
+        {"both go back under the first parent",
+         [&] {
+             kept.SetParent(&parent, true);
+             plain.SetParent(&parent, true);
+         }},
+    };
+    float x = 0.25f;
+    for (const auto& step : steps) {
+        step.apply();
+        for (int i = 0; i < 2; ++i) {  // twice: once reading the matrix, once keeping it
+            x += 1.5f;
+            const glm::vec3 at{x, -0.75f, 10.0f / 3.0f};
+            kept.transform().SetPosition(at, matrix);
+            plain.transform().SetPosition(at);
+            EXPECT_EQ(std::memcmp(&kept.transform().localPosition(), &plain.transform().localPosition(),
+                                  sizeof(glm::vec3)),
+                      0)
+                << "after " << step.change;
+        }
+    }
 }
