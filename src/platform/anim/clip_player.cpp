@@ -105,17 +105,26 @@ void ClipPlayer::Apply(ClipState& s, float time) {
     }
 }
 
+void ClipPlayer::SetPlaying(ClipState& s, bool playing) {
+    if (s.playing_ == playing) return;
+    s.playing_ = playing;
+    if (playing)
+        ++playingCount_;
+    else
+        --playingCount_;
+}
+
 bool ClipPlayer::Play(const std::string& name) {
     ClipState* s = GetState(name);
     if (!s) return Missing(name);
     queue_.clear();
     for (ClipState& o : states_)
-        if (&o != s && o.playing) {
-            o.playing = false;
+        if (&o != s && o.playing_) {
+            SetPlaying(o, false);
             o.time = 0.0f;
         }
-    if (!s->playing && s->speed < 0.0f && s->time <= 0.0f) s->time = s->length();
-    s->playing = true;
+    if (!s->playing_ && s->speed < 0.0f && s->time <= 0.0f) s->time = s->length();
+    SetPlaying(*s, true);
     Apply(*s, s->time);
     return true;
 }
@@ -130,14 +139,14 @@ bool ClipPlayer::PlayQueued(const std::string& name) {
 void ClipPlayer::Stop() {
     queue_.clear();
     for (ClipState& s : states_) {
-        s.playing = false;
+        SetPlaying(s, false);
         s.time = 0.0f;
     }
 }
 
 void ClipPlayer::Stop(const std::string& name) {
     if (ClipState* s = GetState(name)) {
-        s->playing = false;
+        SetPlaying(*s, false);
         s->time = 0.0f;
     }
 }
@@ -150,12 +159,12 @@ bool ClipPlayer::Sample(const std::string& name, float time) {
 }
 
 bool ClipPlayer::IsPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
+    return playingCount_ > 0;
 }
 
 bool ClipPlayer::IsPlaying(const std::string& name) const {
     for (const ClipState& s : states_)
-        if (s.name == name) return s.playing;
+        if (s.name == name) return s.playing_;
     return false;
 }
 
@@ -168,9 +177,10 @@ void ClipPlayer::SetTime(const std::string& name, float time) {
 }
 
 void ClipPlayer::Update() {
+    if (playingCount_ == 0 && queue_.empty()) return;
     const float dt = useUnscaledTime ? world().time().unscaledDeltaTime : world().time().deltaTime;
     for (ClipState& s : states_) {
-        if (!s.playing) continue;
+        if (!s.playing_) continue;
         const float len = s.length();
         s.time += dt * s.speed;
         float at = s.time;
@@ -181,7 +191,7 @@ void ClipPlayer::Update() {
                 const bool endBackward = s.speed < 0.0f && s.time <= 0.0f;
                 if (endForward || endBackward) {
                     at = endForward ? len : 0.0f;
-                    s.playing = false;
+                    SetPlaying(s, false);
                     s.time = 0.0f;
                 }
                 break;

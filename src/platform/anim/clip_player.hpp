@@ -33,12 +33,13 @@ public:
         std::shared_ptr<const AnimationClip> clip;
         float time = 0.0f;
         float speed = 1.0f;
-        bool playing = false;
+        bool playing() const { return playing_; }
         float length() const { return clip ? clip->length : 0.0f; }
         float normalizedTime() const { return length() > 0.0f ? time / length() : 0.0f; }
 
     private:
         friend class ClipPlayer;
+        bool playing_ = false;  // set through ClipPlayer::SetPlaying, which counts the playing
         std::vector<PropertyBinding> bindings;  // one per track; unbound when the track is skipped
         bool bound = false;
     };
@@ -73,8 +74,12 @@ private:
     void Bind(ClipState& s);
     void Apply(ClipState& s, float time);
     bool Missing(const std::string& name) const;
+    void SetPlaying(ClipState& s, bool playing);
 
     std::vector<ClipState> states_;
+    // How many states play: most players stand idle most frames, and their Update returns at
+    // once when none plays and none is queued.
+    size_t playingCount_ = 0;
     std::deque<std::string> queue_;
     bool loaded_ = false;
     mutable std::set<std::string> reportedMissing_;

@@ -18,11 +18,22 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+namespace {
+// glm::angleAxis about a unit axis (x, y or z), without the sine and cosine for an angle of 0:
+// that gives (1, a, a, a) for the angle a = +0 or -0 exactly (cos 0 is 1, sin a is a, and each
+// axis number, 1 or +0, times a is a). Animated rotations mostly turn about one axis, so two
+// of the three angles are usually zero.
+inline __attribute__((always_inline)) glm::quat AngleAxis(float radians, const glm::vec3& axis) {
+    if (radians == 0.0f) return glm::quat(1.0f, radians, radians, radians);
+    return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 glm::quat Transform::EulerToQuat(const glm::vec3& deg) {
     const glm::vec3 r = glm::radians(deg);
-    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat qx = AngleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = AngleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = AngleAxis(r.z, glm::vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 

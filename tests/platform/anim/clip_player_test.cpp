@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/anim/animator.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
@@ -101,6 +103,38 @@ TEST_F(ClipPlayerTest, QueuedClipsStartWhenTheOthersEndAndStopEndsEverything) {
     // Queuing on an idle player plays at once.
     player->PlayQueued("Pulse");
     EXPECT_TRUE(player->IsPlaying("Pulse"));
+}
+
+TEST_F(ClipPlayerTest, EveryWayOfStoppingLeavesAnIdlePlayerThatStartsAgainAtOnce) {
+    const struct {
+        const char* stop;
+        std::function<void()> apply;
+    } cases[] = {
+        {"it plays to its end", [&] { Run(1.05); }},
+        {"Stop()", [&] { player->Stop(); }},
+        {"Stop(name)", [&] { player->Stop("Appear"); }},
+        {"another clip plays and ends",
+         [&] {
+             player->Play("Pulse");
+             Run(0.55);
+         }},
+    };
+    for (const auto& c : cases) {
+        player->Play("Appear");
+        Run(0.25);
+        EXPECT_NEAR(group->alpha, 0.25f, 1e-4) << c.stop;
+        c.apply();
+        EXPECT_FALSE(player->IsPlaying()) << c.stop;
+        group->alpha = 0.5f;
+        Run(0.1);
+        EXPECT_FLOAT_EQ(group->alpha, 0.5f) << "an idle player writes nothing, after " << c.stop;
+        // Queued on an idle player, a clip plays at once and animates from the next frame.
+        player->PlayQueued("Appear");
+        EXPECT_TRUE(player->IsPlaying("Appear")) << c.stop;
+        Run(0.5);
+        EXPECT_NEAR(group->alpha, 0.5f, 1e-4) << c.stop;
+        player->Stop();
+    }
 }
 
 TEST_F(ClipPlayerTest, LoopingClipsWrap) {

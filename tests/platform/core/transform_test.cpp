@@ -192,3 +192,20 @@ TEST(Transform, AKeptParentMatrixPlacesAsSetPositionDoesAfterEveryChangeAbove) {
         }
     }
 }
+
+TEST(Transform, EulerToQuatGivesTheBitsOfTheFullProductForZeroAndOtherAngles) {
+    // The product of the three turns as glm makes them, whatever the angles.
+    auto full = [](const glm::vec3& deg) {
+        const glm::vec3 r = glm::radians(deg);
+        return glm::normalize(glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                              glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                              glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+    };
+    const glm::vec3 cases[] = {{0, 0, 0},     {0, 0, 37.5f}, {0, -90, 0},          {12, 0, 0},
+                               {-0.0f, 0, 5}, {0, -0.0f, 0}, {0, 0, -0.0f},        {1e-30f, 0, 0},
+                               {360, 0, 720}, {30, 45, 60},  {-0.0f, -0.0f, -0.0f}};
+    for (const glm::vec3& deg : cases) {
+        const glm::quat q = engine::Transform::EulerToQuat(deg), expected = full(deg);
+        EXPECT_EQ(std::memcmp(&q, &expected, sizeof q), 0) << deg.x << " " << deg.y << " " << deg.z;
+    }
+}
