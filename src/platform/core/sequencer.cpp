@@ -94,7 +94,8 @@ void Sequencer::StopSlot(uint32_t index) {
     Release(index);
 }
 
-bool Sequencer::Ready(const Slot& slot) const {
+// Inline: ResumeAll asks it of every waiting sequence every frame.
+inline bool Sequencer::Ready(const Slot& slot) const {
     const SequenceState& s = slot.state;
     if (s.lastStepFrame == time_.frameCount) return false;
     switch (s.wait.kind) {
@@ -112,7 +113,7 @@ bool Sequencer::Ready(const Slot& slot) const {
     return true;
 }
 
-void Sequencer::Step(uint32_t index) {
+inline void Sequencer::Step(uint32_t index) {
     Slot& slot = *slots_[index];
     SequenceState& s = slot.state;
     s.resuming = true;
@@ -138,30 +139,32 @@ void Sequencer::Release(uint32_t index) {
 }
 
 bool Sequencer::Live(const Entry& e) const {
-    const Slot& slot = *slots_[e.slot];
-    return slot.used && slot.generation == e.generation && !slot.state.stopRequested;
+    return slots_[e.slot]->Holds(e.generation);
 }
 
-void Sequencer::Queue(const Entry& entry, std::vector<Entry>& list) {
-    const SequenceWait& wait = slots_[entry.slot]->state.wait;
+bool Sequencer::QueueTimer(const Entry& entry, const SequenceWait& wait) {
     auto later = [](const Timer& a, const Timer& b) { return a.target > b.target; };
     switch (wait.kind) {
         case SequenceWait::Kind::GameTime:
             gameTimers_.push_back({wait.target, entry});
             std::push_heap(gameTimers_.begin(), gameTimers_.end(), later);
-            return;
+            return true;
         case SequenceWait::Kind::RealTime:
             realTimers_.push_back({wait.target, entry});
             std::push_heap(realTimers_.begin(), realTimers_.end(), later);
-            return;
-        default: {
-            // Kept in start order. Nearly always at the end: a sequence started from another's
-            // first steps is queued before the one that started it, just ahead of it.
-            auto at = list.end();
-            while (at != list.begin() && (at - 1)->order > entry.order) --at;
-            list.insert(at, entry);
-        }
+            return true;
+        default:
+            return false;
     }
+}
+
+void Sequencer::Queue(const Entry& entry, std::vector<Entry>& list) {
+    if (QueueTimer(entry, slots_[entry.slot]->state.wait)) return;
+    // Kept in start order. Nearly always at the end: a sequence started from another's first
+    // steps is queued before the one that started it, just ahead of it.
+    auto at = list.end();
+    while (at != list.begin() && (at - 1)->order > entry.order) --at;
+    list.insert(at, entry);
 }
 
 void Sequencer::TakeDue(std::vector<Timer>& timers, double now) {
@@ -191,17 +194,28 @@ void Sequencer::ResumeAll() {
     TakeDue(realTimers_, time_.unscaledTime);
     std::sort(due_.begin(), due_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
     // The waiting ones and the due ones together, in start order: as if every sequence were
-    // looked at in turn.
-    size_t w = 0, d = 0;
-    while (w < walk_.size() || d < due_.size()) {
-        const bool fromWalk = d == due_.size() || (w < walk_.size() && walk_[w].order < due_[d].order);
-        const Entry entry = fromWalk ? walk_[w++] : due_[d++];
-        if (!Live(entry)) continue;
-        if (Ready(*slots_[entry.slot])) {
+    // looked at in turn. Nothing adds to either list meanwhile (a sequence started now goes to
+    // startedDuringResume_, a timer to its heap), so they are read in place.
+    const Entry* w = walk_.data();
+    const Entry* const wEnd = w + walk_.size();
+    const Entry* d = due_.data();
+    const Entry* const dEnd = d + due_.size();
+    for (;;) {
+        const Entry* next;
+        if (d != dEnd && (w == wEnd || d->order < w->order))
+            next = d++;
+        else if (w != wEnd)
+            next = w++;
+        else
+            break;
+        const Entry entry = *next;
+        Slot& slot = *slots_[entry.slot];
+        if (!slot.Holds(entry.generation)) continue;
+        if (Ready(slot)) {
             Step(entry.slot);
-            if (!Live(entry)) continue;
+            if (!slot.Holds(entry.generation)) continue;
         }
-        Queue(entry, waiting_);
+        Requeue(entry, slot.state.wait);
     }
     walk_.clear();
     resumingAll_ = false;

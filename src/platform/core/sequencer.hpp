@@ -43,6 +43,8 @@ private:
         uint32_t generation = 1;
         uint64_t order = 0;  // when it started: the order sequences resume in within a frame
         bool used = false;
+        // Still runs the sequence an entry of `generation` was queued for.
+        bool Holds(uint32_t g) const { return used && generation == g && !state.stopRequested; }
     };
     // A sequence in one of the queues below; stale once its slot's generation moved on.
     struct Entry {
@@ -61,6 +63,13 @@ private:
     void Release(uint32_t index);
     // Puts a running sequence where its wait says: on a clock's timer queue, or else in `list`.
     void Queue(const Entry& entry, std::vector<Entry>& list);
+    // Puts it on its clock's timer queue when it waits for a time; false for other waits.
+    bool QueueTimer(const Entry& entry, const SequenceWait& wait);
+    // Queue for ResumeAll, which meets the sequences in start order: one that waits for a frame
+    // or a condition goes at the end of waiting_, where Queue would put it too.
+    void Requeue(const Entry& entry, const SequenceWait& wait) {
+        if (wait.kind == SequenceWait::Kind::NextFrame || !QueueTimer(entry, wait)) waiting_.push_back(entry);
+    }
     // Moves the timers whose target `now` has reached from `timers` to due_.
     void TakeDue(std::vector<Timer>& timers, double now);
     void DropStaleTimers(std::vector<Timer>& timers);
