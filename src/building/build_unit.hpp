@@ -19,6 +19,11 @@ enum class BuildUnitList : uint8_t { None, Unready, Ready, Doing, Done };
 
 class BuildUnit : public engine::Component {
 public:
+    // Found by its kind bit: a station looks for it on every block it takes. The game's first.
+    static constexpr uint32_t kKind = engine::kFirstGameKind;
+    using Kinded = BuildUnit;
+    BuildUnit() { AddKind(kKind); }
+
     // Set when the station initialises.
     GridPosition pos;
     bool done = false;

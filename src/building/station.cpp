@@ -19,20 +19,45 @@ namespace Tollerby::Systems {
 
 namespace {
 
-struct SortedRenderer {
+// A block to hand out: its place in the root's frame, and which of the found renderers it is.
+// Small, so that sorting thousands of them moves little.
+struct SortedBlock {
     glm::vec3 key;
-    engine::Ref<engine::MeshRenderer> renderer;
+    uint32_t found;
 };
 
-// The object's position in the station root's frame, composed from local transforms only, so
-// the hand-out order is the same wherever the station happens to stand when it is created.
-glm::vec3 PositionInRoot(const engine::SceneObject& object, const engine::SceneObject& root) {
-    if (&object == &root) return glm::vec3(0.0f);
-    glm::vec4 p(object.transform().localPosition(), 1.0f);
-    for (const engine::SceneObject* o = object.parent(); o && o != &root; o = o->parent())
-        p = o->transform().localMatrix() * p;
-    return glm::vec3(p);
-}
+// Positions in the station root's frame, composed from local transforms only, so the hand-out
+// order is the same wherever the station happens to stand when it is created. The matrix of
+// each level above an object is worked out once for the run of objects under the same one
+// (a station's blocks share their parent); nothing may move while positions are asked.
+class RootPositions {
+public:
+    explicit RootPositions(const engine::SceneObject& root) : root_(root) {}
+
+    glm::vec3 Of(const engine::SceneObject& object) {
+        if (&object == &root_) return glm::vec3(0.0f);
+        glm::vec4 p(object.transform().localPosition(), 1.0f);
+        size_t level = 0;
+        for (const engine::SceneObject* o = object.parent(); o && o != &root_; o = o->parent(), ++level) {
+            if (level == levels_.size()) levels_.push_back({});
+            Level& at = levels_[level];
+            if (at.object != o) {
+                at.object = o;
+                at.matrix = o->transform().localMatrix();
+            }
+            p = at.matrix * p;
+        }
+        return glm::vec3(p);
+    }
+
+private:
+    struct Level {
+        const engine::SceneObject* object = nullptr;
+        glm::mat4 matrix{1.0f};
+    };
+    const engine::SceneObject& root_;
+    std::vector<Level> levels_;
+};
 
 // Lower blocks first; within a layer the larger |z|, then the larger |x|.
 bool HandOutBefore(const glm::vec3& a, const glm::vec3& b) {
@@ -120,35 +145,42 @@ engine::Sequence Station::InitProcess() {
     std::vector<engine::MeshRenderer*> found;
     root.GetComponentsInChildren(found, /*includeInactive=*/true);
 
-    std::vector<SortedRenderer> sorted;
+    std::vector<SortedBlock> sorted;
     sorted.reserve(found.size());
+    RootPositions positions(root);
     size_t leftOut = 0;
     std::string firstLeftOut;
-    for (engine::MeshRenderer* renderer : found) {
-        engine::SceneObject& object = renderer->sceneObject();
-        const glm::vec3 key = PositionInRoot(object, root);
+    for (size_t i = 0; i < found.size(); ++i) {
+        engine::SceneObject& object = found[i]->sceneObject();
+        const glm::vec3 key = positions.Of(object);
         if (!IsGridSafe(key) || !IsGridSafe(object.transform().localPosition())) {
             // A block with no cell cannot be ordered or covered: keep it out of the station.
             if (leftOut++ == 0) firstLeftOut = object.path();
             object.SetActive(false);
             continue;
         }
-        sorted.push_back({key, engine::Ref<engine::MeshRenderer>(renderer)});
+        sorted.push_back({key, static_cast<uint32_t>(i)});
     }
     if (leftOut > 0)
         engine::log::Error("Station '{}': {} block(s) with a non-finite position left out (first: '{}')",
                            root.name(), leftOut, firstLeftOut);
 
     std::sort(sorted.begin(), sorted.end(),
-              [](const SortedRenderer& a, const SortedRenderer& b) { return HandOutBefore(a.key, b.key); });
+              [](const SortedBlock& a, const SortedBlock& b) { return HandOutBefore(a.key, b.key); });
+    // Held from here on: the creation may be spread over frames, and a block may go meanwhile.
+    std::vector<engine::Ref<engine::MeshRenderer>> handOut;
+    handOut.reserve(sorted.size());
+    for (const SortedBlock& block : sorted) handOut.emplace_back(found[block.found]);
+    sorted = {};
+    found = {};
 
     units.clear();
-    units.reserve(sorted.size());
+    units.reserve(handOut.size());
     registerPositions_.clear();
-    registerPositions_.reserve(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) {
+    registerPositions_.reserve(handOut.size());
+    for (size_t i = 0; i < handOut.size(); ++i) {
         if (background && i % kBlocksPerFrame == 0) co_await engine::NextFrame{};
-        engine::MeshRenderer* renderer = sorted[i].renderer.get();
+        engine::MeshRenderer* renderer = handOut[i].get();
         if (!renderer) continue;  // destroyed while the creation was spread over frames
         engine::SceneObject& object = renderer->sceneObject();
         BuildUnit* unit = object.GetComponent<BuildUnit>();

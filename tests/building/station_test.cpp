@@ -151,6 +151,55 @@ TEST_F(StationTest, OrderIsKeyedOnPositionsRelativeToTheStationRoot) {
     EXPECT_EQ(HandOutOrder(s), (std::vector<std::string>{"z-2", "x3", "x1"}));
 }
 
+TEST_F(StationTest, BlocksInGroupsAreKeyedThroughEveryGroupAboveThem) {
+    // Blocks under groups of different depths, listed so that each one's parent differs from
+    // the block's before: a group's placement taken for the next block's would misorder them.
+    using engine::Json;
+    auto block = [](const char* name, float x, float y) {
+        return Json{{"name", name},
+                    {"position", {x, y, 0}},
+                    {"components",
+                     {{{"type", "MeshFilter"}, {"meshName", "Block_Cube"}},
+                      {{"type", "MeshRenderer"}, {"materials", {"Test"}}}}}};
+    };
+    auto group = [](const char* name, float y, Json children) {
+        return Json{{"name", name}, {"position", {0, y, 0}}, {"children", std::move(children)}};
+    };
+    Json blocks = Json::array();
+    blocks.push_back(group("High", 3.0f, {block("high", 2, 0.5f)}));                          // y 3.5
+    blocks.push_back(block("direct", 4, 2.5f));                                               // y 2.5
+    blocks.push_back(group("Low", 0.0f, {block("low", 1, 0.5f)}));                            // y 0.5
+    blocks.push_back(group("Outer", 1.0f, {group("Inner", 0.5f, {block("mid", 3, 0.5f)})}));  // y 2.0
+    blocks.push_back(group("Top", 5.0f, {block("top", 5, 0.5f)}));                            // y 5.5
+    Json json = StationJson({});
+    json["children"][0]["children"] = blocks;
+    json["children"][0]["position"] = {0, 0.25f, 0};
+    templates.push_back(std::make_unique<engine::Template>("Test/Groups", json));
+    StationManager::asyncLoadEnd = true;
+    engine::InstantiateOptions options;
+    options.registry = &registry;
+    Station& s = *engine::Instantiate(world, *templates.back(), options)->GetComponent<Station>();
+    EXPECT_EQ(HandOutOrder(s), (std::vector<std::string>{"low", "mid", "direct", "high", "top"}));
+}
+
+TEST_F(StationTest, ABlockAuthoredWithItsUnitKeepsThatOne) {
+    engine::Json json =
+        StationJson({{{0, 0.5f, 0}, "Block_Cube", "authored"}, {{1, 0.5f, 0}, "Block_Slope", "plain"}});
+    json["children"][0]["children"][0]["components"].push_back({{"type", "BuildUnit"}});
+    templates.push_back(std::make_unique<engine::Template>("Test/Authored", json));
+    StationManager::asyncLoadEnd = true;
+    engine::InstantiateOptions options;
+    options.registry = &registry;
+    Station& s = *engine::Instantiate(world, *templates.back(), options)->GetComponent<Station>();
+    for (const char* name : {"authored", "plain"}) {
+        BuildUnit& unit = Unit(s, name);
+        std::vector<BuildUnit*> units;
+        unit.sceneObject().GetComponents(units);
+        EXPECT_EQ(units, std::vector<BuildUnit*>{&unit}) << name;
+        EXPECT_EQ(unit.isCube, std::string(name) == "authored") << name;
+    }
+}
+
 TEST_F(StationTest, BlocksMoveThroughTheFourLists) {
     Station& s = Create({{{0, 0.5f, 0}, "Block_Cube", "low"}, {{0, 1.5f, 0}, "Block_Cube", "high"}});
     ASSERT_TRUE(s.IsInitialised());

@@ -96,6 +96,10 @@ using Plan = TemplatePlan;
 constexpr size_t kMaxObjectsPerInstance = 100000;
 constexpr int kMaxNestedTemplates = 16;
 constexpr int kMaxObjectDepth = 64;
+// Room kept on every built object for one component more than its template gives it: objects
+// made from templates often get one at run time (a station's blocks each get one as the station
+// takes them), and a list that has to grow moves every component it holds.
+constexpr size_t kSpareComponents = 1;
 
 // ---- working a tree out ------------------------------------------------------------------------
 
@@ -379,7 +383,7 @@ struct Builder {
 
         if (node.nameProblem) ReportHere("/name", *node.nameProblem);
         auto object = world.CreateDetached(node.name);
-        object->Reserve(node.components.size(),
+        object->Reserve(node.components.size() + kSpareComponents,
                         node.childrenToPlan ? node.childrenToPlan->size() : node.children.size());
         ApplyTransform(*object, node.transform);
 
@@ -480,7 +484,7 @@ struct Builder {
             return Build(PlanNode(t.generic(n), registry, fileDepth, /*whole=*/false), ctx);
         if (!Admit(false)) return nullptr;
         auto object = world.CreateDetached(n.hasName ? std::string(t.name(n)) : std::string("Object"));
-        object->Reserve(n.componentCount, n.childCount);
+        object->Reserve(n.componentCount + kSpareComponents, n.childCount);
         engine::Transform& transform = object->transform();
         if (n.hasPosition) transform.SetLocalPosition(n.position);
         if (n.hasRotation) transform.SetLocalRotation(engine::Transform::EulerToQuat(n.rotation));

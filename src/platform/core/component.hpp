@@ -63,7 +63,9 @@ public:
     // Bits that a few component types set in their constructors, so that finding them among an
     // object's components is a bit test instead of a dynamic_cast (see ComponentCast): for the
     // lookups that run on every object of a tree every frame, such as the UI's layout, hit tests
-    // and drawing. The UI toolkit's bits are in platform/ui/ui_kinds.hpp.
+    // and drawing, or by a station on every block it takes. The UI toolkit's bits are in
+    // platform/ui/ui_kinds.hpp, the renderer's in platform/gfx/gfx_kinds.hpp; the game's start
+    // at kFirstGameKind.
     uint32_t kinds() const { return kinds_; }
 
 protected:
@@ -104,6 +106,9 @@ private:
     bool destroyed_ = false;
     uint32_t kinds_ = 0;
 };
+
+// The kind bits below this one are the engine's; the game numbers its own from here up.
+inline constexpr uint32_t kFirstGameKind = 1u << 16;
 
 // A type found by its kind bit declares `static constexpr uint32_t kKind` and `using Kinded` as
 // itself, and calls AddKind(kKind) in its constructor; its subclasses inherit both and so are

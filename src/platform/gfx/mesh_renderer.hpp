@@ -8,6 +8,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/gfx/bounds.hpp"
+#include "platform/gfx/gfx_kinds.hpp"
 #include "platform/gfx/material.hpp"
 #include "platform/gfx/mesh.hpp"
 #include "platform/gfx/render_registry.hpp"
@@ -18,6 +19,10 @@ struct LoadedModel;
 
 class MeshFilter : public Component {
 public:
+    static constexpr uint32_t kKind = gfx::kinds::kMeshFilter;
+    using Kinded = MeshFilter;
+    MeshFilter() { AddKind(kKind); }
+
     // The mesh's name, as authored ("Block_Cube", "Block_Slope"); also its resource key
     // (content/Models/<meshName>.json).
     std::string meshName;
@@ -39,6 +44,10 @@ private:
 
 class MeshRenderer : public Component {
 public:
+    static constexpr uint32_t kKind = gfx::kinds::kMeshRenderer;
+    using Kinded = MeshRenderer;
+    MeshRenderer() { AddKind(kKind); }
+
     // One material name per sub-mesh (empty: the model's own materials).
     std::vector<std::string> materials;
     // Static renderers (finished blocks, ground, scenery) are merged into batches.
