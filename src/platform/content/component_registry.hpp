@@ -68,7 +68,11 @@ public:
         TypeInfo& info = types_[name];
         info.name = name;
         info.fields.clear();
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.create = [] {
+            auto c = std::make_unique<T>();
+            c->template LearnCallbacksOf<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
         ++version_;
         return Builder<T>(info, version_);
     }

@@ -8,9 +8,12 @@
 //   OnEnable    each time it becomes enabled and active in the hierarchy (after Awake).
 //   Start       once, at the start of the next frame's tick phase, before its first Update.
 //   Update      every frame, in the order components were enabled. A component that does not
-//               override Update (or LateUpdate) is dropped from that tick list the first time
-//               the empty base runs, so thousands of plain components (blocks, meshes) cost
-//               nothing per frame. Overrides must not call the base Update/LateUpdate.
+//               override Update (or LateUpdate) never ticks, so thousands of plain components
+//               (blocks, meshes) cost nothing per frame: one made by AddComponent or the
+//               component registry is known not to from its type and never enters that tick
+//               list (nor the start queue, with no Start of its own either: it counts as started
+//               once enabled); any other is dropped the first time the empty base runs.
+//               Overrides must not call the base Update/LateUpdate.
 //   (sequences) resumed after every Update of the frame.
 //   LateUpdate  every frame, after the sequences.
 //   OnDisable   when disabled, deactivated in the hierarchy, or before destruction.
@@ -87,6 +90,22 @@ private:
     friend class Sequencer;
     friend class ComponentRegistry;
 
+    // Called by whoever makes a component of type T (AddComponent, the registry) before it is
+    // attached: what T leaves to the empty base is known from the type, so the component never
+    // waits in a list only to be dropped by the base. An override that is not public is not
+    // seen here and counts as an override of its own, which is always safe.
+    template <class T>
+    void LearnCallbacksOf() {
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            wantsUpdate_ = false;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            wantsLateUpdate_ = false;
+        if constexpr (requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; })
+            emptyStart_ = true;
+    }
+    // Starting it would do nothing: no Start of its own, nothing to tick.
+    bool needsNoStart() const { return emptyStart_ && !wantsUpdate_ && !wantsLateUpdate_; }
+
     void AdoptSequence(uint32_t slot) { sequenceSlots_.push_back(slot); }
     void ForgetSequence(uint32_t slot);
 
@@ -102,6 +121,7 @@ private:
     bool enabledInHierarchy_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
     bool startQueued_ = false;
+    bool emptyStart_ = false;  // its type is known to have no Start of its own
     bool destroyPending_ = false;
     bool destroyed_ = false;
     uint32_t kinds_ = 0;

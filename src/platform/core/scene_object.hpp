@@ -62,6 +62,7 @@ public:
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->template LearnCallbacksOf<T>();
         T& ref = *c;
         AttachComponent(std::move(c));
         return ref;

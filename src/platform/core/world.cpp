@@ -289,7 +289,9 @@ void World::EnableComponent(Component& c) {
     c.OnEnable();
     if (!c.isActiveAndEnabled() || !c.enabledInHierarchy_) return;
     if (!c.started_) {
-        if (!c.startQueued_) {
+        if (c.needsNoStart()) {
+            c.started_ = true;  // its start would do nothing, and it has nothing to tick
+        } else if (!c.startQueued_) {
             c.startQueued_ = true;
             startQueue_.push_back(Ref<Component>(&c));
         }
