@@ -52,6 +52,8 @@ std::string Events::ProgressionLevelText(int32_t level) {
 void Events::Track(const std::string& name, float value,
                    std::optional<services::EventParameters> parameters) {
     if (!parameters) parameters.emplace();
+    // The event's own entries, the four below and one per upgrade kind.
+    parameters->Reserve(parameters->size() + 4 + static_cast<size_t>(KindCount<UpgradeKind>()));
     const SaveState& save = SaveState::Instance();
     parameters->Set("isDebugUser", save.debugUser);
     parameters->Set("stationIndex", StationIndex());

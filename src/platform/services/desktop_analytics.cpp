@@ -70,7 +70,7 @@ void DesktopSocialService::LogAppEvent(const std::string& name, std::optional<fl
     Json record = {{"type", "appEvent"}, {"name", name}};
     record["value"] = value && std::isfinite(*value) ? Json(*value) : Json(nullptr);
     record["parameters"] = ToJson(parameters);
-    sink_->Write(record);
+    sink_->Write(std::move(record));
 }
 
 // ---- event analytics ---------------------------------------------------------------------------------

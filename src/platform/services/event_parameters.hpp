@@ -2,6 +2,7 @@
 // Parameters of an analytics event: an ordered list of named values. Setting a name that is
 // already there replaces its value in place, so the order is the order names first appeared.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ public:
     using Entry = std::pair<std::string, ParameterValue>;
 
     void Set(const std::string& name, ParameterValue value);
+    // Room for `count` entries in all, so that setting them does not grow the list step by step.
+    void Reserve(size_t count) { entries_.reserve(count); }
     const ParameterValue* Find(const std::string& name) const;
     const std::vector<Entry>& entries() const { return entries_; }
     size_t size() const { return entries_.size(); }

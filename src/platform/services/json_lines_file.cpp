@@ -37,14 +37,23 @@ JsonLinesFile::~JsonLinesFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void JsonLinesFile::AddLine(std::string& text, const Json& value) {
+    // Invalid UTF-8 in a text is replaced rather than failing the whole batch.
+    text += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    text += '\n';
+}
+
 bool JsonLinesFile::Append(const std::vector<Json>& values) {
     if (fd_ < 0) return path_.empty();
     std::string text;
-    for (const Json& v : values) {
-        // Invalid UTF-8 in a text is replaced rather than failing the whole batch.
-        text += v.dump(-1, ' ', false, Json::error_handler_t::replace);
-        text += '\n';
-    }
+    for (const Json& v : values) AddLine(text, v);
+    return WriteAll(text);
+}
+
+bool JsonLinesFile::Append(const Json& value) {
+    if (fd_ < 0) return path_.empty();
+    std::string text;
+    AddLine(text, value);
     return WriteAll(text);
 }
 

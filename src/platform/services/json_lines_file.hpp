@@ -24,12 +24,14 @@ public:
     // Appends each value as one line, in order, in a single write. False when the file cannot
     // be written (reported once per run with the file's path).
     bool Append(const std::vector<Json>& values);
-    bool Append(const Json& value) { return Append(std::vector<Json>{value}); }
+    bool Append(const Json& value);
 
     const std::string& path() const { return path_; }
     bool isOpen() const { return fd_ >= 0; }
 
 private:
+    // `value` as one line at the end of `text`.
+    static void AddLine(std::string& text, const Json& value);
     bool WriteAll(std::string_view text);
 
     std::string path_;

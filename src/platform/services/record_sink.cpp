@@ -1,5 +1,7 @@
 #include "platform/services/record_sink.hpp"
 
+#include <utility>
+
 namespace engine::services {
 
 RecordSink::RecordSink(std::string service, std::string filePath, std::shared_ptr<CollectorUplink> uplink,
@@ -9,11 +11,11 @@ RecordSink::RecordSink(std::string service, std::string filePath, std::shared_pt
       uplink_(std::move(uplink)),
       clock_(clock ? std::move(clock) : std::make_shared<SystemWallClock>()) {}
 
-bool RecordSink::Write(const Json& record) {
+bool RecordSink::Write(Json record) {
     Json line = Json::object();
     line["service"] = service_;
     line["time"] = clock_->UnixMilliseconds();
-    for (const auto& [key, value] : record.items()) line[key] = value;
+    for (auto& [key, value] : record.items()) line[key] = std::move(value);
 
     bool written = true;
     if (file_.path().empty()) {

@@ -22,8 +22,9 @@ public:
                std::shared_ptr<const IWallClock> clock);
 
     // Main thread. Adds "service" and "time" (Unix milliseconds) in front of the record's own
-    // members, then writes it. False when the file could not take it.
-    bool Write(const Json& record);
+    // members, then writes it. False when the file could not take it. The record's members are
+    // moved into the line written, not copied: a record is made for one write.
+    bool Write(Json record);
 
     const std::string& filePath() const { return file_.path(); }
     // The latest records, when kept in memory.
