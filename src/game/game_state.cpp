@@ -30,8 +30,4 @@ engine::World& GameState::CurrentWorld() {
     return *world;
 }
 
-GameState& GameState::Current() {
-    return Of(CurrentWorld());
-}
-
 }  // namespace Tollerby

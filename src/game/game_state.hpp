@@ -59,8 +59,13 @@ class GameState final : public engine::WorldState {
 public:
     // The state of `world`, made on first use.
     static GameState& Of(engine::World& world);
-    // The state of the current world.
-    static GameState& Current();
+    // The state of the current world. Inline: the class-level names ask for it about thirty
+    // times a frame.
+    static GameState& Current() {
+        if (engine::World* world = engine::World::Current())
+            if (engine::WorldState* state = world->gameState()) return *static_cast<GameState*>(state);
+        return Of(CurrentWorld());
+    }
     // The current world; stops the process when there is none (see the top of this file).
     static engine::World& CurrentWorld();
     // Starts a fresh game state for `world`, destroying the old one.
