@@ -27,8 +27,9 @@ public:
 
     // Into `out`, in place of what it held: the Ts on objects active in the hierarchy at or
     // under `root` that `admit` accepts, depth-first (an object's own before its children's, in
-    // the order of its components). `admit` is asked of each T found there, in no particular
-    // order, so it should only read.
+    // the order of its components). `admit` is asked of Ts on active objects, in no particular
+    // order, before their place is looked at (it is usually the cheaper test, and the one that
+    // turns most away), so it should only read.
     template <class Admit>
     static void Under(const SceneObject& root, Admit&& admit, std::vector<T*>& out) {
         out.clear();
@@ -37,8 +38,8 @@ public:
             const Component& c = *member;
             if (!c.isAttached()) continue;
             const SceneObject& object = c.sceneObject();
-            if (!object.activeInHierarchy() || (&object != &root && !object.IsChildOf(root))) continue;
-            if (admit(*member)) out.push_back(member);
+            if (!object.activeInHierarchy() || !admit(*member)) continue;
+            if (&object == &root || object.IsChildOf(root)) out.push_back(member);
         }
         // Most looks find none or one; the order is worked out only when it matters.
         if (out.size() > 1) std::sort(out.begin(), out.end(), DepthFirst);
