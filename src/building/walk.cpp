@@ -165,11 +165,10 @@ bool Walk::RunPasses(WalkingObject& unit) {
         const glm::vec3 base(position.x, y0, position.z);
         const glm::vec3 probeA = base + dir * j;
         const float gA = Ground(station, probeA);
-        const glm::vec3 probeF = base + dir * f;
-        const float gF = Ground(station, probeF);
 
         const bool stepUp = gA - y0 > kJumpStep;
-        const bool stepDown = gA - y0 < -kJumpStep && gF - y0 < -kJumpStep;
+        // The nearer probe only confirms a drop the far one found: on the flat it is not asked.
+        const bool stepDown = gA - y0 < -kJumpStep && Ground(station, base + dir * f) - y0 < -kJumpStep;
         if (stepUp || stepDown) {
             const glm::vec3 landing(probeA.x, gA, probeA.z);
             FaceTowards(t, position, landing);

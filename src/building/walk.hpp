@@ -41,7 +41,8 @@ private:
 };
 
 // What a walk stands on: the built columns of a station (its RaycastGround), the ground plane
-// when there is no station, or any height function (tools, tests).
+// when there is no station, or any height function (tools, tests), which should only read: a
+// walk asks for the heights it needs, not for a fixed number of them.
 class WalkSurface {
 public:
     static WalkSurface Of(Station* station);

@@ -166,6 +166,24 @@ std::vector<WalkCase> WalkCases() {
         cases.push_back(c);
     }
     {
+        // The same drop with a fall probe of 0.5, both probes past the edge at x = 2.55 from
+        // x = 2.1 on: the unit jumps down the probe distance of 1 (to 3.1) in 20 frames, over
+        // an arc of height 1 on the line from 2 down to 0, then walks on to 4.
+        WalkCase c{"DropSeenByBothProbesIsJumped"};
+        c.surface = StepAt(2.55f, 0.0f, 2.0f);
+        c.start = {0, 2, 0};
+        c.target = {5.05f, 0, 0};
+        // 39 steps of 0.1 less the 10 the jump covers, plus 21 frames in the air.
+        c.frames = 50;
+        c.framesSlack = 1;
+        c.end = {4, 0, 0};
+        // y = 2 - 2s + sin(pi s) peaks where pi cos(pi s) = 2.
+        const float peak = std::acos(2.0f / 3.14159265f) / 3.14159265f;
+        c.maxY = 2.0f - 2.0f * peak + std::sin(3.14159265f * peak);
+        c.maxYSlack = 0.01f;
+        cases.push_back(c);
+    }
+    {
         WalkCase c{"PlainStep"};
         c.target = {10, 0, 0};
         c.frames = 90;
