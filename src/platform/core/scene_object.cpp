@@ -25,10 +25,22 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 }
 
 size_t SceneObject::siblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : children_;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == this) return i;
-    return 0;
+    if (!parent_ && !scene_) return 0;
+    const auto& list = parent_ ? parent_->children_ : scene_->roots_;
+    const size_t at = IndexAmong(list);
+    return at < list.size() ? at : 0;
+}
+
+size_t SceneObject::IndexAmong(const std::vector<std::unique_ptr<SceneObject>>& siblings) const {
+    const size_t n = siblings.size();
+    if (n == 0) return 0;
+    const size_t from = std::min(siblingHint_, n - 1);
+    // Back from the hint first; a reorder may have moved it further on.
+    for (size_t i = from + 1; i-- > 0;)
+        if (siblings[i].get() == this) return siblingHint_ = i;
+    for (size_t i = from + 1; i < n; ++i)
+        if (siblings[i].get() == this) return siblingHint_ = i;
+    return n;
 }
 
 void SceneObject::SetSiblingIndex(size_t index) {
@@ -40,6 +52,7 @@ void SceneObject::SetSiblingIndex(size_t index) {
     auto self = std::move((*list)[from]);
     list->erase(list->begin() + static_cast<std::ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    siblingHint_ = index;
     world_.MarkSubtreeChanged(parent_);
 }
 

@@ -116,6 +116,8 @@ private:
     friend class Transform;
 
     void SetSceneRecursive(Scene* scene);
+    // Where this object is in `siblings` (the list that holds it), or siblings.size().
+    size_t IndexAmong(const std::vector<std::unique_ptr<SceneObject>>& siblings) const;
 
     World& world_;
     std::string name_;
@@ -128,6 +130,10 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool attached_ = false;  // placed in a scene (root or child); false while being built
+    // Where this object was last seen among its siblings. Siblings that leave before it only
+    // move it towards the front, so the search starts here and goes back: a block that leaves
+    // a station's thousands of blocks is found a few steps from where it was placed.
+    mutable size_t siblingHint_ = 0;
     uint64_t subtreeChangedAt_ = 0;
 };
 

@@ -128,12 +128,14 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
         o.parent_ = parent;
         o.transform_.parent_ = &parent->transform_;
         parent->children_.push_back(std::move(object));
+        o.siblingHint_ = parent->children_.size() - 1;
         o.SetSceneRecursive(parent->scene_);
     } else {
         Scene* target = scene ? scene : activeScene_;
         o.parent_ = nullptr;
         o.transform_.parent_ = nullptr;
         target->roots_.push_back(std::move(object));
+        o.siblingHint_ = target->roots_.size() - 1;
         o.SetSceneRecursive(target);
     }
     o.transform_.MarkDirty();
@@ -145,7 +147,7 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object) {
     auto& list = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it = list.begin() + static_cast<std::ptrdiff_t>(object.IndexAmong(list));
     std::unique_ptr<SceneObject> owned = std::move(*it);
     // The gap closes by swaps, which destroy nothing and so need no check per element: a
     // station's block root has thousands of children, and every block carried leaves it.
