@@ -1,10 +1,10 @@
 #include "platform/core/transform.hpp"
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
 #include "platform/core/matrix_inverse.hpp"
+#include "platform/core/pose_matrix.hpp"
 #include "platform/core/scene_object.hpp"
 
 namespace engine {
@@ -60,9 +60,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    return PoseMatrix(localPosition_, localRotation_, localScale_);
 }
 
 void Transform::RebuildWorld() const {

@@ -236,7 +236,15 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-    Simulate(world().time().deltaTime);
+    const float dt = world().time().deltaTime;
+    // Most systems stand idle most frames: nothing alive, no burst kept, nothing to emit. Such a
+    // frame only ages the system, as Simulate would.
+    if (dt > 0.0f && particles_.empty() && firstBurst_ >= bursts_.size() &&
+        !(emitting && emissionRate > 0.0f)) {
+        clock_ += dt;
+        return;
+    }
+    Simulate(dt);
 }
 
 glm::vec3 ParticleSystem::PositionOf(const Particle& p) const {

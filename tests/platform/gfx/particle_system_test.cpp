@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -242,6 +243,55 @@ TEST(ParticleBurstTest, ABurstLookedAtLateHasTheParticlesLookingAtOnceShowed) {
     EXPECT_EQ(BirthsOf(unseen), BirthsOf(seen));
     for (int i = 0; i < 50; ++i) unseen.Simulate(0.02f);
     EXPECT_EQ(unseen.particleCount(), 0u) << "the old lifetimes, not the new ones";
+}
+
+TEST(ParticleBurstTest, FramesOfAnIdleSystemAgeItAsSimulatingThemDoes) {
+    // The same system in two worlds: one lives through frames, idle ones included; the other is
+    // simulated by hand with the same steps. Births and deaths are on each system's own clock.
+    World framed, simulated;
+    ParticleSystem& a = Burster(framed);
+    ParticleSystem& b = Burster(simulated);
+    b.SetEnabled(false);  // its world's frames leave it alone
+    auto frame = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            framed.Frame(1.0 / 60.0);
+            b.Simulate(framed.time().deltaTime);
+        }
+    };
+    frame(1);  // the first frame starts the framed one
+    const struct {
+        const char* phase;
+        std::function<void()> act;
+    } phases[] = {
+        {"idle from the start", [&] { frame(30); }},
+        {"a burst lives and dies",
+         [&] {
+             a.Emit(20);
+             b.Emit(20);
+             frame(150);
+         }},
+        {"idle again", [&] { frame(45); }},
+        {"a steady stream, then idle",
+         [&] {
+             a.emitting = b.emitting = true;
+             frame(40);
+             a.emitting = b.emitting = false;
+             frame(200);
+         }},
+        {"a last burst",
+         [&] {
+             a.Emit(10);
+             b.Emit(10);
+             frame(20);
+         }},
+    };
+    for (const auto& p : phases) {
+        p.act();
+        ASSERT_EQ(a.particleCount(), b.particleCount()) << p.phase;
+        EXPECT_EQ(BirthsOf(a), BirthsOf(b)) << p.phase;
+        for (size_t i = 0; i < a.particleCount(); ++i)
+            EXPECT_EQ(a.AgeOf(a.particles()[i]), b.AgeOf(b.particles()[i])) << p.phase << ", particle " << i;
+    }
 }
 
 TEST(ParticleBurstTest, EachCopyThrowsItsOwnParticlesAndARunRepeatsThem) {
