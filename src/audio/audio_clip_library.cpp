@@ -180,6 +180,18 @@ AudioClipLibrary::Found AudioClipLibrary::FindClip(const std::string& name) {
     return {};
 }
 
+const std::shared_ptr<const engine::audio::AudioClip>& AudioClipLibrary::CoinClip(size_t index) {
+    const uint64_t forgotten = world().services().audio().clipsForgotten();
+    if (coinClips_.size() != coins.size() || coinClipsAt_ != forgotten) {
+        coinClips_.assign(coins.size(), nullptr);
+        coinClipsAt_ = forgotten;
+    }
+    std::shared_ptr<const engine::audio::AudioClip>& clip = coinClips_[index];
+    // A bank edited since names another clip there.
+    if (!clip || clip->name != coins[index]) clip = AudioSource::LoadClip(world(), coins[index]);
+    return clip;
+}
+
 float AudioClipLibrary::PlayFound(const Found& found) {
     // A clip whose file is missing or unreadable was named once when it loaded; it stays silent.
     if (!found.clip || !found.clip->data || !found.source) return 0.0f;
@@ -206,8 +218,8 @@ float AudioClipLibrary::PlaySFX(SFXType sfx, bool throttle) {
     if (sfx == SFXType::Coin) {
         const float r = world().random().Value();
         if (coinSamplingRate <= 0.0f || r > coinSamplingRate || coins.empty()) return 0.0f;
-        const std::string& name = coins[size_t(world().random().Range(0, int(coins.size())))];
-        return PlayFound({AudioSource::LoadClip(world(), name), sourceSmall_.get()});
+        return PlayFound(
+            {CoinClip(size_t(world().random().Range(0, int(coins.size())))), sourceSmall_.get()});
     }
     const auto it = sfxDic.find(sfx);
     if (it == sfxDic.end()) {

@@ -146,6 +146,9 @@ private:
     bool InBanks(const std::string& name) const;
     bool ShouldPlay(const std::string& name, int64_t minFramesInterval);
     float PlayFound(const Found& found);
+    // The loaded clip of coins[index]: a coin lands every few frames, and looking its name up
+    // in the clip cache costs more than the rest of its sound.
+    const std::shared_ptr<const engine::audio::AudioClip>& CoinClip(size_t index);
     float PlayMovement(SFXType first, SFXType second);
     void FollowMute();
     void TakeBgmRequest();
@@ -153,6 +156,10 @@ private:
 
     engine::Ref<engine::audio::AudioSource> source_, sourceSmall_, sourceBgm_, sourceTrain_;
     std::map<std::string, int64_t> lastPlayedFrame_;
+    // What LoadClip gave for each of `coins` (null: not asked yet), and the clip cache's count
+    // of let-go clips then (see Audio::clipsForgotten).
+    std::vector<std::shared_ptr<const engine::audio::AudioClip>> coinClips_;
+    uint64_t coinClipsAt_ = 0;
     engine::SequenceHandle bgmFade_, trainFade_;
     bool live_ = false;  // this is the run's library (not a second copy removing itself)
 };

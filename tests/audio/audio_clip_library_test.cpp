@@ -254,6 +254,50 @@ TEST_F(AudioClipLibraryTest, CoinSamplingRateZeroNeverOneAlwaysAndBetweenAsOften
     }
 }
 
+// The library keeps its coin clips between coins; it loads one again where the clip cache
+// would: after the cache let it go, under a new backend, or when the bank names another clip.
+TEST_F(AudioClipLibraryTest, ACoinClipIsLoadedAgainOnceLetGoOrRenamed) {
+    enum class Change { Nothing, ForgetClip, NewBackend, RenameInBank };
+    const struct {
+        Change change;
+        float lengthAfter;
+    } cases[] = {
+        {Change::Nothing, 0.11f},  // the clip loaded first
+        {Change::ForgetClip, 0.3f},
+        {Change::NewBackend, 0.3f},
+        {Change::RenameInBank, 0.12f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.change));
+        testing_support::WriteTestWav((dir / "Sounds" / "coin1.wav").string(), 0.11);
+        NewWorld();
+        AudioClipLibrary& lib = MakeLibrary();
+        lib.coins = {"coin1"};
+        EXPECT_FLOAT_EQ(lib.PlaySFX(SFX::Coin, false), 0.11f);
+        // The file now says otherwise: only a clip loaded afresh reads it.
+        testing_support::WriteTestWav((dir / "Sounds" / "coin1.wav").string(), 0.3);
+        switch (c.change) {
+            case Change::Nothing:
+                break;
+            case Change::ForgetClip:
+                audio().ForgetClip(dir.string(), "coin1");
+                break;
+            case Change::NewBackend: {
+                auto rec = std::make_unique<RecordingAudioBackend>();
+                recording = rec.get();
+                audio().SetBackend(std::move(rec));
+                break;
+            }
+            case Change::RenameInBank:
+                lib.coins = {"coin2"};
+                break;
+        }
+        EXPECT_FLOAT_EQ(lib.PlaySFX(SFX::Coin, false), c.lengthAfter);
+        ASSERT_FALSE(recording->plays().empty());
+        EXPECT_EQ(recording->plays().back().clip, lib.coins[0]);
+    }
+}
+
 TEST_F(AudioClipLibraryTest, DogAndDroneSoundOnceInThreeSplitEvenly) {
     AudioClipLibrary& lib = MakeLibrary();
     const struct {

@@ -51,6 +51,7 @@ void Audio::UseDevice(std::unique_ptr<SdlMixerBackend> mixer) {
 void Audio::SetBackend(std::unique_ptr<IAudioBackend> backend) {
     JoinDecoding();
     clips_.clear();
+    ++clipsForgotten_;
     backend_ = std::move(backend);
     paused_ = false;
 }
@@ -100,6 +101,7 @@ void Audio::PreloadClip(const std::string& contentDir, const std::string& name) 
 
 void Audio::ForgetClip(const std::string& contentDir, const std::string& name) {
     clips_.erase(KeyOf(contentDir, name));
+    ++clipsForgotten_;
 }
 
 void Audio::SetPaused(bool paused, double now) {

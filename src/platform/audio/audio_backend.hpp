@@ -74,6 +74,9 @@ public:
     // Lets go of a loaded clip (a long piece of music no longer playing): its data goes once
     // no source holds it, and a later LoadClip reads the file again.
     void ForgetClip(const std::string& contentDir, const std::string& name);
+    // Moves on whenever a loaded clip is let go (ForgetClip, a new backend): while it stays, a
+    // clip kept from an earlier LoadClip is the one LoadClip would give again.
+    uint64_t clipsForgotten() const { return clipsForgotten_; }
 
     void SetPaused(bool paused, double now);
     bool paused() const { return paused_; }
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<IAudioBackend> backend_;
     std::map<std::string, std::shared_ptr<const AudioClip>> clips_;  // by file (or name when missing)
     bool paused_ = false;
+    uint64_t clipsForgotten_ = 0;
     std::map<std::string, std::future<Decoded>> decoding_;  // preloads, by the same key
 };
 

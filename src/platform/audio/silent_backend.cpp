@@ -41,11 +41,23 @@ void SilentAudioBackend::Stop(VoiceId voice, double) {
 }
 
 // The voices stay in the order they started, so in the order of their ids: a burst of coins asks
-// after each of its dozens of sounds on every new one.
+// after each of its dozens of sounds on every new one, in that order. So the search goes on from
+// the voice found last when the one asked for is not older, a few steps, before it halves.
+const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId id) {
+    auto at = voices_.begin();
+    if (cursor_ < voices_.size() && voices_[cursor_].id <= id) {
+        at += static_cast<std::ptrdiff_t>(cursor_);
+        for (int step = 0; step < 8 && at != voices_.end() && at->id < id; ++step) ++at;
+    }
+    if (at != voices_.end() && at->id < id)
+        at = std::lower_bound(at, voices_.end(), id, [](const Voice& v, VoiceId i) { return v.id < i; });
+    cursor_ = static_cast<size_t>(at - voices_.begin());
+    return at != voices_.end() && at->id == id ? &*at : nullptr;
+}
+
 bool SilentAudioBackend::IsPlaying(VoiceId voice, double now) {
-    const auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
-                                     [](const Voice& v, VoiceId id) { return v.id < id; });
-    return it != voices_.end() && it->id == voice && Sounding(*it, now);
+    const Voice* v = Find(voice);
+    return v && Sounding(*v, now);
 }
 
 void SilentAudioBackend::SetPaused(bool paused, double now) {

@@ -32,10 +32,15 @@ private:
         bool loop;
     };
     bool Sounding(const Voice& v, double now) const;
+    // The voice of `id`, or null when it is not kept.
+    const Voice* Find(VoiceId id);
     // Forgets the voices that have ended.
     void Sweep(double now);
 
     std::vector<Voice> voices_;
+    // Where Find last looked: a source asks after its voices oldest first, each a little after
+    // the one before. Any index is safe (Find checks it), so removals need not move it.
+    size_t cursor_ = 0;
     size_t sweepAt_ = 64;
     VoiceId next_ = 1;
     bool paused_ = false;
