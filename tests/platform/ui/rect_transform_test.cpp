@@ -301,6 +301,32 @@ TEST_F(UiFixture, APivotPlacedAtAPointStaysThereUnderAMovedAndScaledParent) {
         EXPECT_NEAR(dot.transform().position().y, 500, 1e-3f) << what;
     }
 
+    // Whatever changed the parent's rectangle since the last placing, the next one is worked
+    // out in the rectangle of now: a layout of the whole tree afterwards leaves it on its point.
+    SceneObject& other = Add("Other layer", {{0.2f, 0.1f}, {0.6f, 0.9f}, {0, 0}, {15, 25}, {-10, -60}});
+    const std::pair<const char*, std::function<void()>> reshapes[] = {
+        {"the parent resized",
+         [&] {
+             layer.GetComponent<RectTransform>()->SetSizeDelta({-400, -100});
+         }},
+        {"the parent anchored elsewhere",
+         [&] {
+             layer.GetComponent<RectTransform>()->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+         }},
+        {"the screen resized", [&] { screen().SetSize(1000, 800); }},
+        {"moved under another rectangle", [&] { dot.SetParent(&other, false); }},
+    };
+    for (const auto& [what, reshape] : reshapes) {
+        reshape();
+        world.BumpLayoutVersion();
+        canvas->Layout();
+        rect.PlacePivotAt({300, 500});
+        world.BumpLayoutVersion();
+        canvas->Layout();
+        EXPECT_NEAR(dot.transform().position().x, 300, 1e-3f) << what;
+        EXPECT_NEAR(dot.transform().position().y, 500, 1e-3f) << what;
+    }
+
     // With no rectangle above it, its object is moved there.
     SceneObject& loose = world.CreateObject("Loose");
     loose.AddComponent<RectTransform>().PlacePivotAt({12, 34});
