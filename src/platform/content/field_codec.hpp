@@ -108,7 +108,7 @@ struct FieldCodec<std::string> {
             err = "expected a string";
             return false;
         }
-        out = j.get<std::string>();
+        out = j.get_ref<const std::string&>();
         return true;
     }
 };
@@ -171,10 +171,11 @@ struct FieldCodec<std::vector<T>> {
             err = "expected an array";
             return false;
         }
+        const Json::array_t& items = j.get_ref<const Json::array_t&>();
         out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<T>::Read(j[i], out[i], ctx, err)) {
+        out.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!FieldCodec<T>::Read(items[i], out[i], ctx, err)) {
                 err = "item " + std::to_string(i) + ": " + err;
                 return false;
             }
