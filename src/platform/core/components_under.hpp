@@ -153,6 +153,7 @@ private:
         node.filled = true;
         node.found.clear();
         if (!object.activeInHierarchy()) {
+            for (std::unique_ptr<Node>& gone : node.children) Recycle(std::move(gone));
             node.children.clear();
             return;
         }
@@ -188,7 +189,7 @@ private:
                 next = std::move(old[at]);
                 cursor = at + 1;
             } else {
-                next = std::make_unique<Node>();
+                next = TakeNode();
             }
             // Most children of a busy branch are as they were: only the changed ones are walked.
             if (!next->Holds(*child)) Update(*next, *child, depth + 1);
@@ -197,7 +198,28 @@ private:
             node.children.push_back(std::move(next));
         }
         // Only now: the deeper levels above used the spare lists of their own depth.
+        for (std::unique_ptr<Node>& gone : spare_[depth])
+            if (gone) Recycle(std::move(gone));
         spare_[depth].clear();
+    }
+
+    // Nodes of objects that left, blank again as new ones are but keeping the room of their
+    // lists: the coins flying into a HUD reuse the nodes of those that landed before them.
+    std::unique_ptr<Node> TakeNode() {
+        if (freeNodes_.empty()) return std::make_unique<Node>();
+        std::unique_ptr<Node> node = std::move(freeNodes_.back());
+        freeNodes_.pop_back();
+        return node;
+    }
+    void Recycle(std::unique_ptr<Node> node) {
+        for (std::unique_ptr<Node>& child : node->children)
+            if (child) Recycle(std::move(child));
+        node->children.clear();
+        node->found.clear();
+        node->object = nullptr;
+        node->stamp = 0;
+        node->filled = false;
+        freeNodes_.push_back(std::move(node));
     }
 
     Node tree_;
@@ -216,6 +238,7 @@ private:
     // One list of previous children per depth of the walk, kept to spare allocations; a deque,
     // so that growing it for a deeper level leaves the shallower lists where they are.
     std::deque<Nodes> spare_;
+    Nodes freeNodes_;
 };
 
 }  // namespace engine

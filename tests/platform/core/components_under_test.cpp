@@ -142,6 +142,30 @@ TEST(ComponentsUnder, KeepsWhatItsTestAdmitsUntilToldToForget) {
 }
 
 // Random changes anywhere in a tree: after each, the list is the one a full walk gives.
+TEST(ComponentsUnder, ChildrenThatComeAfterOthersLeftAreFoundAsAFullWalkWould) {
+    // The nodes of children that leave serve those that come next; a coin with a child of its
+    // own leaves a node that held a child.
+    Tree t;
+    engine::ComponentsUnder<Marker> found;
+    ASSERT_EQ(found.Active(t.root), Walked(t.root));
+    for (int round = 0; round < 6; ++round) {
+        std::vector<engine::SceneObject*> coins;
+        for (int i = 0; i < 3; ++i) {
+            engine::SceneObject& coin = t.world.CreateObject("coin", &t.b);
+            if ((i + round) % 2 == 0) coin.AddComponent<Marker>();
+            if (i == round % 3) t.world.CreateObject("spark", &coin).AddComponent<Marker>();
+            coins.push_back(&coin);
+        }
+        EXPECT_EQ(found.Active(t.root), Walked(t.root)) << "round " << round;
+        if (round % 2) coins[1]->SetActive(false);
+        EXPECT_EQ(found.Active(t.root), Walked(t.root)) << "round " << round;
+        for (engine::SceneObject* coin : coins) t.world.Destroy(coin);
+        t.world.Frame(kDt);
+        EXPECT_EQ(found.Active(t.root), (std::vector<Marker*>{&t.onRoot, &t.onA1, &t.onB}))
+            << "round " << round;
+    }
+}
+
 TEST(ComponentsUnder, FollowsRandomChangesAsAFullWalkWould) {
     engine::World world;
     engine::SceneObject& root = world.CreateObject("root");
