@@ -126,12 +126,17 @@ void HitCache::PlaceRects(std::vector<Watch>& list) {
 
 // The catchers come depth-first, an object's own before its children's, so each catcher's line
 // of objects from the root shares its start with the one before it, an object holding one is met
-// first as its holder, and each object is visited once, in depth-first order, followed by
+// first as its holder, and each object is listed once, in depth-first order, followed by
 // everything under it.
-template <class Visit>
-bool HitCache::ForEachChainObject(const SceneObject& root, Visit&& visit) {
+size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
+    ++gathers_;
+    out.clear();
+    listed_.clear();
+    holderAt_.clear();
     chain_.clear();
-    for (const Graphic* g : catchers_.Active(root)) {
+    poseAt_.clear();
+    size_t shapes = 0;
+    for (Graphic* g : catchers_.Active(root)) {
         path_.clear();
         for (const SceneObject* o = &g->sceneObject(); o; o = o->parent()) {
             path_.push_back(o);
@@ -141,49 +146,59 @@ bool HitCache::ForEachChainObject(const SceneObject& root, Visit&& visit) {
         size_t common = 0;
         while (common < chain_.size() && common < path_.size() && chain_[common] == path_[common]) ++common;
         chain_.resize(common);
+        poseAt_.resize(common);
         for (size_t i = common; i < path_.size(); ++i) {
             chain_.push_back(path_[i]);
-            if (!visit(*path_[i], i)) return false;
+            poseAt_.push_back(uint32_t(out.size()));
+            AddObject(*path_[i], i, out, shapes);
+            out[poseAt_.back()].up = i > 0 ? poseAt_[i - 1] : kNoRect;
         }
+        listed_.push_back(g);
+        holderAt_.push_back(poseAt_.back());
     }
-    return true;
-}
-
-size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
-    ++gathers_;
-    out.clear();
-    size_t shapes = 0;
-    ForEachChainObject(root, [&](const SceneObject& o, size_t depth) {
-        AddObject(o, depth, out, shapes);
-        return true;
-    });
     PlaceRects(out);
     return shapes;
 }
 
 bool HitCache::SameList(const SceneObject& root) {
     // The catchers and the parents of the objects above them decide which objects the list holds
-    // and in what order; an object whose stamp stayed has the same components as before.
-    size_t at = 0;
+    // and in what order: with the same catchers, each line from a catcher's holder up to the root
+    // followed through the objects it ran through last time, the list holds the same objects.
+    const std::vector<Graphic*>& catchers = catchers_.Active(root);
+    if (catchers != listed_) return false;
+    ++checks_;
+    for (size_t k = 0; k < catchers.size(); ++k) {
+        // Only live objects are followed (a catcher's holder and its parents); a listed object is
+        // only compared with them until it is found in place.
+        const SceneObject* o = &catchers[k]->sceneObject();
+        for (uint32_t at = holderAt_[k];;) {
+            Watch& pose = watched_[at];
+            if (pose.object != o) return false;
+            if (pose.checked == checks_) break;  // the rest of the line was followed already
+            pose.checked = checks_;
+            if (pose.up == kNoRect) break;
+            o = o->parent();
+            at = pose.up;
+        }
+    }
+    // Every listed object is where it was; an object whose stamp stayed has the same components.
     size_t shapes = 0;
-    const bool same = ForEachChainObject(root, [&](const SceneObject& o, size_t depth) {
-        if (at == watched_.size()) return false;
+    for (size_t at = 0; at < watched_.size();) {
         Watch& pose = watched_[at];
-        if (pose.object != &o || pose.depth != depth) return false;
         size_t end = at + 1;
         while (end < watched_.size() && watched_[end].kind != Watch::Kind::Pose) ++end;
+        const SceneObject& o = *pose.object;
         if (pose.stamp != o.subtreeChangedAt()) {
             own_.clear();
-            AddObject(o, depth, own_, shapes);
+            AddObject(o, pose.depth, own_, shapes);
             if (own_.size() != end - at ||
                 !std::equal(own_.begin(), own_.end(), watched_.begin() + at, SameShape))
                 return false;
             pose.stamp = o.subtreeChangedAt();
         }
         at = end;
-        return true;
-    });
-    return same && at == watched_.size();
+    }
+    return true;
 }
 
 void HitCache::Compare() {

@@ -71,6 +71,10 @@ private:
         const SceneObject* object = nullptr;
         uint64_t stamp = 0;
         Rect rect;
+        // For a Pose entry: the Pose entry of its parent (kNoRect at the root), and the last
+        // check of the list that found it in place (see SameList).
+        uint32_t up = kNoRect;
+        uint64_t checked = 0;
     };
     struct Answer {
         glm::vec2 point;
@@ -89,11 +93,8 @@ private:
     static void AddObject(const SceneObject& o, size_t depth, std::vector<Watch>& out, size_t& shapes);
     // Works out the rectangle of every Rect entry from its parent's, down the list.
     void PlaceRects(std::vector<Watch>& list);
-    // The objects above each catcher of `root`, in list order, each once: calls `visit(o, depth)`
-    // for each, until it returns false; returns whether every call returned true.
-    template <class Visit>
-    bool ForEachChainObject(const SceneObject& root, Visit&& visit);
-    // Gathers the watch list of `root` as it is now into `out`; returns how many shapes it has.
+    // Gathers the watch list of `root` as it is now into `out`, which becomes the watched list,
+    // and notes its catchers and their holders' entries; returns how many shapes it has.
     size_t Gather(const SceneObject& root, std::vector<Watch>& out);
     // After something came or went under the root: whether the watch list would come out the
     // same, looking at the components only of the objects whose stamp moved.
@@ -108,6 +109,11 @@ private:
     std::vector<Watch> watched_, gathered_, own_;
     std::vector<size_t> changed_;  // the entries whose values changed, in list order
     std::vector<const SceneObject*> chain_, path_;
+    std::vector<uint32_t> poseAt_;  // while gathering: the Pose entry at each depth of the line
+    // The catchers the watched list was gathered from, in order, and each one's holder's entry.
+    std::vector<Graphic*> listed_;
+    std::vector<uint32_t> holderAt_;
+    uint64_t checks_ = 0;           // how many times SameList followed the lines up from the catchers
     std::vector<uint32_t> rectOf_;  // while placing rectangles: the Rect entry at each depth
     std::vector<size_t> recheck_;   // the masks and catchers to look at again, in list order
     size_t shapeCount_ = 0;

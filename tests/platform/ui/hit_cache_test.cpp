@@ -23,6 +23,7 @@ const Box kCoin{{0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 30}, {40, 40}};
 // A panel holding a button, and a layer of coins (graphics that catch nothing) above them.
 class HitCacheTest : public UiFixture {
 public:
+    using UiFixture::Add;
     using UiFixture::AddImage;
     using UiFixture::canvasObject;
     using UiFixture::screen;
@@ -179,6 +180,31 @@ INSTANTIATE_TEST_SUITE_P(
                        f.button->sceneObject().SetParent(f.flying, /*worldPositionStays=*/true);
                    },
                    "Button"},
+        ChangeCase{"ItMovesUnderAGroupThatThenLetsPointersThrough",
+                   [](HitCacheTest& f) {
+                       SceneObject& open = f.Add("Open", kWhole);
+                       auto& group = open.AddComponent<CanvasGroup>();
+                       f.Hit(kOnButton);
+                       f.button->sceneObject().SetParent(&open, /*worldPositionStays=*/true);
+                       f.Hit(kOnButton);
+                       group.blocksRaycasts = false;
+                   },
+                   nullptr},
+        ChangeCase{"ItsPanelGoesAboveACover",
+                   [](HitCacheTest& f) {
+                       f.AddImage("Cover", kWhole);
+                       f.Hit(kOnButton);
+                       f.panel->SetSiblingIndex(f.canvasObject->childCount() - 1);
+                   },
+                   "Button"},
+        ChangeCase{"ACoverFromOutsideTheCanvasComesIn",
+                   [](HitCacheTest& f) {
+                       SceneObject& outside = f.world.CreateObject("Outside");
+                       f.AddImage("Cover", kWhole, &outside);
+                       f.Hit(kOnButton);
+                       outside.SetParent(f.flying, /*worldPositionStays=*/false);
+                   },
+                   "Cover"},
         ChangeCase{"TheScreenChanges",
                    [](HitCacheTest& f) {
                        f.screen().SetSize(400, 300);
