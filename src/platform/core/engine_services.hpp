@@ -90,6 +90,11 @@ public:
     const std::vector<ui::Canvas*>& canvases() const { return canvases_; }
     std::vector<ui::EventSystem*>& eventSystems() { return eventSystems_; }
     const std::vector<ui::EventSystem*>& eventSystems() const { return eventSystems_; }
+    // Bumped whenever a graphic that catches pointers is enabled or disabled (by itself or by its
+    // object being switched), or starts or stops catching. With World::quietArrivals it tells a hit
+    // cache that no catcher came anywhere it does not look.
+    uint64_t catcherSwitches() const { return catcherSwitches_; }
+    void CountCatcherSwitch() { ++catcherSwitches_; }
     // Parsed animation clips by file, shared by every player of this world.
     std::map<std::string, std::shared_ptr<const anim::AnimationClip>>& animationClips() { return clips_; }
 
@@ -118,6 +123,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::vector<ui::Canvas*> canvases_;
     std::vector<ui::EventSystem*> eventSystems_;
+    uint64_t catcherSwitches_ = 0;
     std::map<std::string, std::shared_ptr<const anim::AnimationClip>> clips_;
 };
 

@@ -97,6 +97,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
         c.awoken_ = true;
         c.Awake();
         if (c.enabled_ && !c.destroyed_ && activeInHierarchy_) world_.EnableComponent(c);
+    } else if (activeInHierarchy_) {
+        ++world_.quietArrivals_;
     }
     return c;
 }

@@ -140,8 +140,10 @@ void World::Insert(std::unique_ptr<SceneObject> object, SceneObject* parent, Sce
     }
     o.transform_.MarkDirty();
     MarkSubtreeChanged(&o);
+    const bool wasActive = o.activeInHierarchy_;
     ++walkDepth_;
     Propagate(o, parent ? parent->activeInHierarchy_ : true);
+    if (wasActive && o.activeInHierarchy_) ++quietArrivals_;
     EndWalk();
 }
 

@@ -134,6 +134,11 @@ public:
     uint64_t rectShapeVersion() const { return rectShapeVersion_; }
     void BumpRectShapeVersion() { ++rectShapeVersion_; }
     uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+    // Bumped when something comes to be active somewhere without a component being enabled or
+    // disabled: an object active in the hierarchy placed under another parent, staying active,
+    // or a component added to an active object about to be destroyed (it is never enabled).
+    // Whoever follows components being switched on and off (a hit cache) learns of those here.
+    uint64_t quietArrivals() const { return quietArrivals_; }
 
 private:
     friend class SceneObject;
@@ -184,6 +189,7 @@ private:
     uint64_t layoutVersion_ = 0;
     uint64_t hierarchyStamp_ = 0;
     uint64_t rectShapeVersion_ = 0;
+    uint64_t quietArrivals_ = 0;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::unique_ptr<Resources> resources_;

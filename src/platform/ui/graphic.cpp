@@ -1,6 +1,8 @@
 #include "platform/ui/graphic.hpp"
 
+#include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
+#include "platform/core/world.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_draw.hpp"
@@ -15,7 +17,16 @@ void Graphic::SetRaycastTarget(bool catches) {
     if (catches == raycastTarget_) return;
     raycastTarget_ = catches;
     if (!isAttached()) return;
+    world().services().CountCatcherSwitch();
     if (Canvas* c = canvas()) c->ForgetHits();
+}
+
+void Graphic::OnEnable() {
+    if (raycastTarget_) world().services().CountCatcherSwitch();
+}
+
+void Graphic::OnDisable() {
+    if (raycastTarget_) world().services().CountCatcherSwitch();
 }
 
 Canvas* Graphic::canvas() const {

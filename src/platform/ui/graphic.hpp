@@ -37,6 +37,11 @@ public:
     virtual void Populate(UiDrawContext& ctx) = 0;
 
 protected:
+    // A catcher switched on or off is counted (EngineServices::catcherSwitches). Final, so that
+    // no graphic can leave the count behind.
+    void OnEnable() final;
+    void OnDisable() final;
+
     // color × tint × the canvas groups' alpha.
     glm::vec4 FinalColor(const UiDrawContext& ctx) const;
 

@@ -145,6 +145,8 @@ size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
         std::reverse(path_.begin(), path_.end());
         size_t common = 0;
         while (common < chain_.size() && common < path_.size() && chain_[common] == path_[common]) ++common;
+        // The objects of the line before that are left here: their parts of the list end.
+        for (size_t d = common; d < poseAt_.size(); ++d) out[poseAt_[d]].after = uint32_t(out.size());
         chain_.resize(common);
         poseAt_.resize(common);
         for (size_t i = common; i < path_.size(); ++i) {
@@ -156,11 +158,48 @@ size_t HitCache::Gather(const SceneObject& root, std::vector<Watch>& out) {
         listed_.push_back(g);
         holderAt_.push_back(poseAt_.back());
     }
+    for (uint32_t at : poseAt_) out[at].after = uint32_t(out.size());
     PlaceRects(out);
     return shapes;
 }
 
-bool HitCache::SameList(const SceneObject& root) {
+bool HitCache::SameComponents(size_t at, size_t end, size_t& shapes) {
+    const Watch& pose = watched_[at];
+    if (pose.stamp == pose.object->subtreeChangedAt()) return true;
+    own_.clear();
+    AddObject(*pose.object, pose.depth, own_, shapes);
+    return own_.size() == end - at && std::equal(own_.begin(), own_.end(), watched_.begin() + at, SameShape);
+}
+
+bool HitCache::StillInPlace() {
+    // Nothing that catches came, went or moved anywhere (an object bringing one along would have
+    // moved while active, or had it switched on): the list can have changed only where an object
+    // of it was stamped, by a component coming or going there, or its children being reordered or
+    // leaving. Each object is looked at after its parent, so it is known to be alive: the root, a
+    // child found among its parent's children, or a child of an object that kept its stamp and
+    // so every child. A catcher that came switched off is not listed, and cannot be hit; it is
+    // counted once it is switched on.
+    size_t shapes = 0;
+    for (size_t at = 0; at < watched_.size();) {
+        Watch& pose = watched_[at];
+        size_t end = at + 1;
+        while (end < watched_.size() && watched_[end].kind != Watch::Kind::Pose) ++end;
+        const SceneObject& o = *pose.object;
+        if (pose.stamp != o.subtreeChangedAt()) {
+            if (!SameComponents(at, end, shapes)) return false;
+            size_t next = end;  // the first listed child, if any
+            for (size_t i = 0; i < o.childCount() && next < pose.after; ++i)
+                if (o.child(i) == watched_[next].object) next = watched_[next].after;
+            if (next != pose.after) return false;
+            pose.stamp = o.subtreeChangedAt();
+        }
+        at = end;
+    }
+    return true;
+}
+
+bool HitCache::SameList(const SceneObject& root, bool counted) {
+    if (counted && StillInPlace()) return true;
     // The catchers and the parents of the objects above them decide which objects the list holds
     // and in what order: with the same catchers, each line from a catcher's holder up to the root
     // followed through the objects it ran through last time, the list holds the same objects.
@@ -184,18 +223,10 @@ bool HitCache::SameList(const SceneObject& root) {
     // Every listed object is where it was; an object whose stamp stayed has the same components.
     size_t shapes = 0;
     for (size_t at = 0; at < watched_.size();) {
-        Watch& pose = watched_[at];
         size_t end = at + 1;
         while (end < watched_.size() && watched_[end].kind != Watch::Kind::Pose) ++end;
-        const SceneObject& o = *pose.object;
-        if (pose.stamp != o.subtreeChangedAt()) {
-            own_.clear();
-            AddObject(o, pose.depth, own_, shapes);
-            if (own_.size() != end - at ||
-                !std::equal(own_.begin(), own_.end(), watched_.begin() + at, SameShape))
-                return false;
-            pose.stamp = o.subtreeChangedAt();
-        }
+        if (!SameComponents(at, end, shapes)) return false;
+        watched_[at].stamp = watched_[at].object->subtreeChangedAt();
         at = end;
     }
     return true;
@@ -238,13 +269,17 @@ void HitCache::Compare() {
 }
 
 Graphic* HitCache::Hit(SceneObject& root, glm::vec2 p) {
-    const Screen& screen = root.world().services().screen();
+    const World& world = root.world();
+    const Screen& screen = world.services().screen();
+    const uint64_t switches = world.services().catcherSwitches();
+    const uint64_t arrivals = world.quietArrivals();
+    const bool counted = switches == seenSwitches_ && arrivals == seenArrivals_;
     const bool same =
         valid_ && root_ == &root && screenWidth_ == screen.width() && screenHeight_ == screen.height();
     if (!same) {
         DropAnswers();
         shapeCount_ = Gather(root, watched_);
-    } else if (rootStamp_ != root.subtreeChangedAt() && !SameList(root)) {
+    } else if ((rootStamp_ != root.subtreeChangedAt() || !counted) && !SameList(root, counted)) {
         // Something came, went or switched on or off above a catcher: the answers may stand if
         // what could be hit and everything above it came out the same.
         const size_t shapes = Gather(root, gathered_);
@@ -279,6 +314,8 @@ Graphic* HitCache::Hit(SceneObject& root, glm::vec2 p) {
     }
     root_ = &root;
     rootStamp_ = root.subtreeChangedAt();
+    seenSwitches_ = switches;
+    seenArrivals_ = arrivals;
     screenWidth_ = screen.width();
     screenHeight_ = screen.height();
     valid_ = true;

@@ -8,7 +8,10 @@
 // coin flying through the HUD). The cache watches, for each of those objects, its transform's
 // and rectangle's versions, its canvas groups, masks and catching graphics (each switched on
 // or off, blocking or not) and, for the objects holding a catching graphic, their change stamp.
-// When the tree changes it finds the catchers again (walking only the branches that changed),
+// When the tree changes while no catcher was switched on or off and nothing active moved between
+// parents anywhere (EngineServices::catcherSwitches, World::quietArrivals), nothing catching can
+// have come: it looks only at the watched objects whose stamp moved, at their components and
+// children. Otherwise it finds the catchers again (walking only the branches that changed),
 // follows the objects above them, and looks at the components only of those whose own stamp
 // moved; it keeps its answers if the list comes out the same. A graphic that starts or stops
 // catching pointers tells its canvas (Graphic::SetRaycastTarget). The rectangles of the list
@@ -71,9 +74,11 @@ private:
         const SceneObject* object = nullptr;
         uint64_t stamp = 0;
         Rect rect;
-        // For a Pose entry: the Pose entry of its parent (kNoRect at the root), and the last
-        // check of the list that found it in place (see SameList).
+        // For a Pose entry: the Pose entry of its parent (kNoRect at the root), the entry just
+        // past everything under it, and the last check of the list that found it in place (see
+        // SameList).
         uint32_t up = kNoRect;
+        uint32_t after = 0;
         uint64_t checked = 0;
     };
     struct Answer {
@@ -96,9 +101,16 @@ private:
     // Gathers the watch list of `root` as it is now into `out`, which becomes the watched list,
     // and notes its catchers and their holders' entries; returns how many shapes it has.
     size_t Gather(const SceneObject& root, std::vector<Watch>& out);
-    // After something came or went under the root: whether the watch list would come out the
-    // same, looking at the components only of the objects whose stamp moved.
-    bool SameList(const SceneObject& root);
+    // After something came or went under the root, or a catcher was switched or moved anywhere:
+    // whether the watch list would come out the same, looking at the components only of the
+    // objects whose stamp moved. `counted`: no catcher was switched and nothing active moved
+    // between parents since the list was last known to be right.
+    bool SameList(const SceneObject& root, bool counted);
+    // With nothing switched or moved: whether every object of the list whose stamp moved holds the
+    // same shapes as before and still has the children of the list, in the same order.
+    bool StillInPlace();
+    // Whether the object of the Pose entry `at` (its entries up to `end`) holds what the list says.
+    bool SameComponents(size_t at, size_t end, size_t& shapes);
     // Looks at the entries of watched_ whose values changed (changed_, in list order): a switch
     // that changed drops every answer; a move drops the answers for which a mask or catcher at
     // or below the moved object now holds the point or no longer does.
@@ -119,6 +131,8 @@ private:
     size_t shapeCount_ = 0;
     const SceneObject* root_ = nullptr;
     uint64_t rootStamp_ = 0;
+    // EngineServices::catcherSwitches and World::quietArrivals when the list was last known right.
+    uint64_t seenSwitches_ = 0, seenArrivals_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool valid_ = false;
     // A few points, since the pointer and a script's probes alternate within a frame.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,69 @@ TEST(WorldScenes, ChildrenThatLeaveAParentKeepTheOthersInOrder) {
     world.Destroy(kids[3]);
     world.Frame(kDt);
     EXPECT_EQ(names(parent), "k1 k4 k2 ");
+}
+
+// What comes to be active without anything being switched on or off is counted: a move that
+// keeps an object active, a component added to an active object about to be destroyed. Every
+// other change of place is not.
+TEST(WorldScenes, ArrivalsThatSwitchNothingAreCounted) {
+    using engine::SceneObject;
+    using engine::World;
+    struct Case {
+        const char* name;
+        std::function<void(World&, SceneObject& mover, SceneObject& on, SceneObject& off)> change;
+        uint64_t counted;
+    };
+    const Case cases[] = {
+        {"to another active parent",
+         [](World&, SceneObject& m, SceneObject& on, SceneObject&) { m.SetParent(&on); }, 1},
+        {"to the scene's top",
+         [](World&, SceneObject& m, SceneObject&, SceneObject&) { m.SetParent(nullptr); }, 1},
+        {"under a switched-off parent",
+         [](World&, SceneObject& m, SceneObject&, SceneObject& off) { m.SetParent(&off); }, 0},
+        {"under a switched-off parent, then out to an active one",
+         [](World&, SceneObject& m, SceneObject& on, SceneObject& off) {
+             m.SetParent(&off);
+             m.SetParent(&on);
+         },
+         0},
+        {"switched off and moved",
+         [](World&, SceneObject& m, SceneObject& on, SceneObject&) {
+             m.SetActive(false);
+             m.SetParent(&on);
+         },
+         0},
+        {"reordered among its siblings",
+         [](World& w, SceneObject& m, SceneObject&, SceneObject&) {
+             w.CreateObject("sibling", m.parent());
+             m.SetSiblingIndex(1);
+         },
+         0},
+        {"made and placed",
+         [](World& w, SceneObject&, SceneObject& on, SceneObject&) {
+             w.Attach(w.CreateDetached("new"), &on);
+             w.CreateObject("made", &on);
+             on.AddComponent<engine::Component>();
+         },
+         0},
+        {"given a component while about to be destroyed",
+         [](World& w, SceneObject& m, SceneObject&, SceneObject&) {
+             w.Destroy(&m);
+             m.AddComponent<engine::Component>();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        auto& home = world.CreateObject("home");
+        auto& mover = world.CreateObject("mover", &home);
+        auto& on = world.CreateObject("on");
+        auto& off = world.CreateObject("off");
+        off.SetActive(false);
+        const uint64_t before = world.quietArrivals();
+        c.change(world, mover, on, off);
+        EXPECT_EQ(world.quietArrivals() - before, c.counted) << c.name;
+    }
 }
 
 TEST(WorldLifecycle, ComponentsWithoutFrameTicksLeaveTheTickListsAfterTheirFirstFrame) {

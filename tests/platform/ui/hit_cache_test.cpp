@@ -39,18 +39,21 @@ public:
         EXPECT_EQ(cached, HitIn(*canvasObject, p)) << "at " << p.x << ", " << p.y;
         return cached;
     }
-    // Built apart and then placed, as a template places a coin: it never catches pointers.
-    Image& AddCoin() {
-        std::unique_ptr<SceneObject> made = world.CreateDetached("Coin");
+    // Built apart and then placed among the coins, as a template places one.
+    Image& AddBuilt(const char* name, const Box& b, bool catches, bool enabled) {
+        std::unique_ptr<SceneObject> made = world.CreateDetached(name);
         auto& rect = made->AddComponent<RectTransform>();
-        rect.SetAnchors(kCoin.anchorMin, kCoin.anchorMax);
-        rect.SetSizeDelta(kCoin.size);
-        rect.SetAnchoredPosition(kCoin.position);
-        Image& coin = made->AddComponent<Image>();
-        coin.SetRaycastTarget(false);
+        rect.SetAnchors(b.anchorMin, b.anchorMax);
+        rect.SetSizeDelta(b.size);
+        rect.SetAnchoredPosition(b.position);
+        Image& image = made->AddComponent<Image>();
+        image.SetRaycastTarget(catches);
+        image.SetEnabled(enabled);
         world.Attach(std::move(made), flying);
-        return coin;
+        return image;
     }
+    // A coin never catches pointers.
+    Image& AddCoin() { return AddBuilt("Coin", kCoin, /*catches=*/false, /*enabled=*/true); }
 
     const HitCache& cache() const { return canvas->hitCache(); }
     SceneObject* panel = nullptr;
@@ -205,6 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
                        outside.SetParent(f.flying, /*worldPositionStays=*/false);
                    },
                    "Cover"},
+        ChangeCase{"ACoverComesSwitchedOffAndIsSwitchedOn",
+                   [](HitCacheTest& f) {
+                       Image& cover = f.AddBuilt("Cover", kWhole, /*catches=*/true, /*enabled=*/false);
+                       f.Hit(kOnButton);
+                       cover.SetEnabled(true);
+                   },
+                   "Cover"},
+        ChangeCase{"ACoverAmongTheCoinsIsSwitchedOn",
+                   [](HitCacheTest& f) {
+                       SceneObject& cover = f.AddImage("Cover", kWhole, f.flying).sceneObject();
+                       cover.SetActive(false);
+                       f.Hit(kOnButton);
+                       cover.SetActive(true);
+                   },
+                   "Cover"},
+        ChangeCase{"TheButtonsObjectIsSwitchedOffWithItsGraphicOff",
+                   [](HitCacheTest& f) {
+                       f.button->SetEnabled(false);
+                       f.Hit(kOnButton);
+                       f.button->sceneObject().SetActive(false);
+                       f.Hit(kOnButton);
+                       f.button->sceneObject().SetActive(true);
+                       f.button->SetEnabled(true);
+                   },
+                   "Button"},
         ChangeCase{"TheScreenChanges",
                    [](HitCacheTest& f) {
                        f.screen().SetSize(400, 300);
