@@ -301,13 +301,16 @@ Graphic* HitCache::Hit(SceneObject& root, glm::vec2 p) {
         // each watched value.
         changed_.clear();
         bool resized = false;
-        for (size_t i = 0; i < watched_.size(); ++i) {
-            Watch& w = watched_[i];
-            const uint64_t now = Current(w);
-            if (now == w.seen) continue;
-            w.seen = now;
-            changed_.push_back(i);
-            resized = resized || w.kind == Watch::Kind::Rect;
+        // Walked by pointer: the list does not change under the loop, and its length need not be
+        // read again after each entry that changed.
+        Watch* const first = watched_.data();
+        Watch* const last = first + watched_.size();
+        for (Watch* w = first; w != last; ++w) {
+            const uint64_t now = Current(*w);
+            if (now == w->seen) continue;
+            w->seen = now;
+            changed_.push_back(size_t(w - first));
+            resized = resized || w->kind == Watch::Kind::Rect;
         }
         if (resized) PlaceRects(watched_);
         if (!changed_.empty()) Compare();
