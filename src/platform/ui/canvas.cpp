@@ -1,7 +1,9 @@
 #include "platform/ui/canvas.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/engine_services.hpp"
 #include "platform/core/scene_object.hpp"
@@ -18,13 +20,30 @@ bool IsRootCanvas(const Canvas& c) {
 }
 }  // namespace
 
+// Bit for bit, so that an answer kept is the one working it out again would give.
+bool CanvasScaler::Same(const Asked& a, const Asked& b) {
+    auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+    return same(a.screen.x, b.screen.x) && same(a.screen.y, b.screen.y) &&
+           same(a.reference.x, b.reference.x) && same(a.reference.y, b.reference.y) &&
+           same(a.scaleFactor, b.scaleFactor) && same(a.match, b.match) && a.mode == b.mode;
+}
+
 float CanvasScaler::ComputeScale(glm::vec2 screen) const {
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
-    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
-    const float lw = std::log2(screen.x / referenceResolution.x);
-    const float lh = std::log2(screen.y / referenceResolution.y);
-    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    const Asked now{screen, referenceResolution, scaleFactor, matchWidthOrHeight, uiScaleMode};
+    if (answered_ && Same(now, asked_)) return answer_;
+    float scale = 1.0f;
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
+        scale = scaleFactor;
+    } else if (referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+        const float lw = std::log2(screen.x / referenceResolution.x);
+        const float lh = std::log2(screen.y / referenceResolution.y);
+        const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        scale = std::exp2(lw + (lh - lw) * m);
+    }
+    asked_ = now;
+    answer_ = scale;
+    answered_ = true;
+    return scale;
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -101,6 +101,19 @@ public:
 
     // The scale factor this scaler asks for at a screen size.
     float ComputeScale(glm::vec2 screen) const;
+
+private:
+    // What the last answer was worked out from, and the answer: asked at every layout, twice a
+    // frame, it is worked out again only when one of them changed.
+    struct Asked {
+        glm::vec2 screen, reference;
+        float scaleFactor, match;
+        ScaleMode mode;
+    };
+    static bool Same(const Asked& a, const Asked& b);
+    mutable Asked asked_{};
+    mutable float answer_ = 0.0f;
+    mutable bool answered_ = false;
 };
 
 // Fades and gates a subtree: alpha multiplies into every graphic below; with interactable

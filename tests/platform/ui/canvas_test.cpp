@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 
@@ -157,6 +159,59 @@ TEST_F(UiFixture, ACanvasTurnedOnAgainPlacesWhatMovedWhileItWasOff) {
     badge.transform().SetLocalPosition({300, 300, 0});
     canvas->SetEnabled(true);
     EXPECT_NEAR(badge.GetComponent<RectTransform>()->GetWorldCorners()[0].x, 10, 1e-3);
+}
+
+// A scaler asked again after any of its fields or the screen changed answers as a new one would.
+TEST(CanvasScalerTest, AnswersAsANewScalerAfterEachChange) {
+    struct Step {
+        const char* name;
+        std::function<void(CanvasScaler&, glm::vec2& screen)> change;
+    };
+    const Step steps[] = {
+        {"nothing", [](CanvasScaler&, glm::vec2&) {}},
+        {"the screen grows",
+         [](CanvasScaler&, glm::vec2& screen) {
+             screen = {1920, 1080};
+         }},
+        {"the screen turns",
+         [](CanvasScaler&, glm::vec2& screen) {
+             screen = {1080, 1920};
+         }},
+        {"it matches the height", [](CanvasScaler& s, glm::vec2&) { s.matchWidthOrHeight = 1.0f; }},
+        {"its reference grows",
+         [](CanvasScaler& s, glm::vec2&) {
+             s.referenceResolution = {2560, 1440};
+         }},
+        {"its reference is empty",
+         [](CanvasScaler& s, glm::vec2&) {
+             s.referenceResolution = {0, 720};
+         }},
+        {"it keeps a constant size",
+         [](CanvasScaler& s, glm::vec2&) { s.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize; }},
+        {"its constant factor changes", [](CanvasScaler& s, glm::vec2&) { s.scaleFactor = 3.0f; }},
+        {"its constant factor changes sign only", [](CanvasScaler& s, glm::vec2&) { s.scaleFactor = -0.0f; }},
+        {"it scales with the screen again",
+         [](CanvasScaler& s, glm::vec2&) {
+             s.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+             s.referenceResolution = {1280, 720};
+         }},
+    };
+    CanvasScaler asked;
+    glm::vec2 screen{1280, 720};
+    for (const Step& step : steps) {
+        step.change(asked, screen);
+        const float answer = asked.ComputeScale(screen);
+        CanvasScaler fresh;
+        fresh.uiScaleMode = asked.uiScaleMode;
+        fresh.scaleFactor = asked.scaleFactor;
+        fresh.referenceResolution = asked.referenceResolution;
+        fresh.matchWidthOrHeight = asked.matchWidthOrHeight;
+        const float expected = fresh.ComputeScale(screen);
+        EXPECT_EQ(std::bit_cast<uint32_t>(answer), std::bit_cast<uint32_t>(expected))
+            << "after " << step.name;
+        EXPECT_EQ(std::bit_cast<uint32_t>(asked.ComputeScale(screen)), std::bit_cast<uint32_t>(answer))
+            << "asked twice after " << step.name;
+    }
 }
 
 }  // namespace
