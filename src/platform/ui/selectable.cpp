@@ -1,5 +1,7 @@
 #include "platform/ui/selectable.hpp"
 
+#include <algorithm>
+
 #include "platform/anim/clip_player.hpp"
 #include "platform/core/scene_object.hpp"
 #include "platform/core/world.hpp"
@@ -19,17 +21,45 @@ void Selectable::SetInteractable(bool v) {
     Refresh(false);
 }
 
+bool Selectable::SameGroupsAt(const SceneObject& o, uint32_t level) const {
+    auto listed = std::find_if(groupsAbove_.begin(), groupsAbove_.end(),
+                               [level](const GroupAbove& g) { return g.level >= level; });
+    for (const auto& c : o.components()) {
+        const auto* g = ComponentCast<CanvasGroup>(c.get());
+        if (!g) continue;
+        if (listed == groupsAbove_.end() || listed->level != level || listed->group != g) return false;
+        ++listed;
+    }
+    return listed == groupsAbove_.end() || listed->level != level;
+}
+
 const std::vector<Selectable::GroupAbove>& Selectable::GroupsAbove() const {
-    const SceneObject* root = &sceneObject();
-    while (root->parent()) root = root->parent();
-    if (root == groupsRoot_ && root->subtreeChangedAt() == groupsStamp_) return groupsAbove_;
-    groupsAbove_.clear();
+    const uint64_t hierarchy = world().hierarchyStamp();
+    if (groupsSeen_ && hierarchy == groupsHierarchy_) return groupsAbove_;
+    // Each object compared is a live one (this object and its parents); a listed one is only
+    // compared with them, so a group listed on an object whose stamp stayed is still there.
+    bool same = groupsSeen_;
     uint32_t level = 0;
-    for (const SceneObject* o = &sceneObject(); o; o = o->parent(), ++level)
-        for (const auto& c : o->components())
-            if (const auto* g = ComponentCast<CanvasGroup>(c.get())) groupsAbove_.push_back({g, level});
-    groupsRoot_ = root;
-    groupsStamp_ = root->subtreeChangedAt();
+    for (const SceneObject* o = &sceneObject(); o && same; o = o->parent(), ++level) {
+        if (level == above_.size() || above_[level].object != o) {
+            same = false;
+        } else if (above_[level].stamp != o->subtreeChangedAt()) {
+            same = SameGroupsAt(*o, level);
+            above_[level].stamp = o->subtreeChangedAt();
+        }
+    }
+    if (!same || level != above_.size()) {
+        groupsAbove_.clear();
+        above_.clear();
+        level = 0;
+        for (const SceneObject* o = &sceneObject(); o; o = o->parent(), ++level) {
+            above_.push_back({o, o->subtreeChangedAt()});
+            for (const auto& c : o->components())
+                if (const auto* g = ComponentCast<CanvasGroup>(c.get())) groupsAbove_.push_back({g, level});
+        }
+    }
+    groupsHierarchy_ = hierarchy;
+    groupsSeen_ = true;
     return groupsAbove_;
 }
 

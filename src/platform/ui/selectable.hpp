@@ -79,17 +79,25 @@ private:
     void StartTint(glm::vec4 target, bool instant);
 
     // The canvas groups on this object and above, nearest first, each with how many objects up it
-    // sits, as of the change stamp of the topmost object: a group added or taken away anywhere
-    // above, or this object or one above it moved to another parent, stamps that object anew.
-    // Asked every frame by every control, so the walk up is done only after such a change.
+    // sits. Asked every frame by every control: while the world's hierarchy stamp stays nothing
+    // was placed, taken out or added anywhere, and otherwise the line of objects up to the top is
+    // followed and compared with last time's; a group comes or goes only on an object whose own
+    // stamp moved, and only those objects' components are looked at again.
     struct GroupAbove {
         const CanvasGroup* group;
         uint32_t level;
     };
+    struct Above {
+        const SceneObject* object;
+        uint64_t stamp;
+    };
     const std::vector<GroupAbove>& GroupsAbove() const;
+    // Whether the groups on `o`, `level` objects up, are those listed for that level.
+    bool SameGroupsAt(const SceneObject& o, uint32_t level) const;
     mutable std::vector<GroupAbove> groupsAbove_;
-    mutable const SceneObject* groupsRoot_ = nullptr;
-    mutable uint64_t groupsStamp_ = 0;
+    mutable std::vector<Above> above_;  // this object and those above it, as of the last look
+    mutable uint64_t groupsHierarchy_ = 0;
+    mutable bool groupsSeen_ = false;
 
     bool interactable_ = true;
     bool pointerInside_ = false, pointerDown_ = false;

@@ -16,6 +16,8 @@ constexpr double kDt = 1.0 / 60.0;
 // change so that whatever it remembers of the groups above is in use.
 class SelectableTest : public UiFixture {
 public:
+    using UiFixture::Add;
+    using UiFixture::AddImage;
     using UiFixture::canvasObject;
     using UiFixture::world;
     SelectableTest() {
@@ -109,6 +111,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.panel->AddComponent<CanvasGroup>().interactable = false;
                                     EXPECT_FALSE(f.button->IsInteractable());
                                     f.button->sceneObject().SetParent(f.other);
+                                },
+                                true},
+                      GroupCase{"AnObjectWithABlockingGroupComesBetweenTheRowAndThePanel",
+                                [](SelectableTest& f) {
+                                    SceneObject& middle = f.Add("Middle", {}, f.panel);
+                                    middle.AddComponent<CanvasGroup>().interactable = false;
+                                    EXPECT_TRUE(f.button->IsInteractable());
+                                    f.row->SetParent(&middle);
+                                },
+                                false},
+                      GroupCase{"ACoinComesUnderTheCanvasAndTheGroupAboveTurnsOff",
+                                [](SelectableTest& f) {
+                                    auto& group = f.panel->AddComponent<CanvasGroup>();
+                                    EXPECT_TRUE(f.button->IsInteractable());
+                                    f.AddImage("Coin", {}).SetRaycastTarget(false);
+                                    EXPECT_TRUE(f.button->IsInteractable());
+                                    group.interactable = false;
+                                },
+                                false},
+                      GroupCase{"TheBlockingGroupGoesAndAnOpenOneComes",
+                                [](SelectableTest& f) {
+                                    auto& group = f.row->AddComponent<CanvasGroup>();
+                                    group.interactable = false;
+                                    EXPECT_FALSE(f.button->IsInteractable());
+                                    f.world.Destroy(&group);
+                                    f.world.Frame(kDt);
+                                    f.row->AddComponent<CanvasGroup>();
                                 },
                                 true},
                       GroupCase{"ThePanelBecomesARootOfItsOwn",
