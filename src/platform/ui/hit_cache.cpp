@@ -175,24 +175,27 @@ bool HitCache::StillInPlace() {
     // Nothing that catches came, went or moved anywhere (an object bringing one along would have
     // moved while active, or had it switched on): the list can have changed only where an object
     // of it was stamped, by a component coming or going there, or its children being reordered or
-    // leaving. Each object is looked at after its parent, so it is known to be alive: the root, a
-    // child found among its parent's children, or a child of an object that kept its stamp and
-    // so every child. A catcher that came switched off is not listed, and cannot be hit; it is
-    // counted once it is switched on.
+    // leaving. An object that kept its stamp had nothing change below it either, so its part of
+    // the list is passed over whole (the stamps of the objects in it were all taken in the same
+    // look as its own); every object looked at is known to be alive: the root, or a child found
+    // among its parent's children. A catcher that came switched off is not listed, and cannot be
+    // hit; it is counted once it is switched on.
     size_t shapes = 0;
     for (size_t at = 0; at < watched_.size();) {
         Watch& pose = watched_[at];
+        const SceneObject& o = *pose.object;
+        if (pose.stamp == o.subtreeChangedAt()) {
+            at = pose.after;
+            continue;
+        }
         size_t end = at + 1;
         while (end < watched_.size() && watched_[end].kind != Watch::Kind::Pose) ++end;
-        const SceneObject& o = *pose.object;
-        if (pose.stamp != o.subtreeChangedAt()) {
-            if (!SameComponents(at, end, shapes)) return false;
-            size_t next = end;  // the first listed child, if any
-            for (size_t i = 0; i < o.childCount() && next < pose.after; ++i)
-                if (o.child(i) == watched_[next].object) next = watched_[next].after;
-            if (next != pose.after) return false;
-            pose.stamp = o.subtreeChangedAt();
-        }
+        if (!SameComponents(at, end, shapes)) return false;
+        size_t next = end;  // the first listed child, if any
+        for (size_t i = 0; i < o.childCount() && next < pose.after; ++i)
+            if (o.child(i) == watched_[next].object) next = watched_[next].after;
+        if (next != pose.after) return false;
+        pose.stamp = o.subtreeChangedAt();
         at = end;
     }
     return true;

@@ -233,6 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
                        f.button->SetEnabled(true);
                    },
                    "Button"},
+        ChangeCase{"TwoCoversSwapInAPanelBesideIt",
+                   [](HitCacheTest& f) {
+                       SceneObject& side = f.Add("Side", kWhole);
+                       f.AddImage("Back", kWhole, &side);
+                       f.AddImage("Front", kWhole, &side);
+                       f.Hit(kOnButton);
+                       side.child(0)->SetSiblingIndex(1);
+                   },
+                   "Back"},
         ChangeCase{"TheScreenChanges",
                    [](HitCacheTest& f) {
                        f.screen().SetSize(400, 300);
