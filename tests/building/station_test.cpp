@@ -162,15 +162,18 @@ TEST_F(StationTest, BlocksInGroupsAreKeyedThroughEveryGroupAboveThem) {
                      {{{"type", "MeshFilter"}, {"meshName", "Block_Cube"}},
                       {{"type", "MeshRenderer"}, {"materials", {"Test"}}}}}};
     };
+    // The children are an explicit array: a braced list of one json is copied as that json by
+    // some compilers and made an array of it by others.
     auto group = [](const char* name, float y, Json children) {
         return Json{{"name", name}, {"position", {0, y, 0}}, {"children", std::move(children)}};
     };
     Json blocks = Json::array();
-    blocks.push_back(group("High", 3.0f, {block("high", 2, 0.5f)}));                          // y 3.5
-    blocks.push_back(block("direct", 4, 2.5f));                                               // y 2.5
-    blocks.push_back(group("Low", 0.0f, {block("low", 1, 0.5f)}));                            // y 0.5
-    blocks.push_back(group("Outer", 1.0f, {group("Inner", 0.5f, {block("mid", 3, 0.5f)})}));  // y 2.0
-    blocks.push_back(group("Top", 5.0f, {block("top", 5, 0.5f)}));                            // y 5.5
+    blocks.push_back(group("High", 3.0f, Json::array({block("high", 2, 0.5f)})));  // y 3.5
+    blocks.push_back(block("direct", 4, 2.5f));                                    // y 2.5
+    blocks.push_back(group("Low", 0.0f, Json::array({block("low", 1, 0.5f)})));    // y 0.5
+    blocks.push_back(group(
+        "Outer", 1.0f, Json::array({group("Inner", 0.5f, Json::array({block("mid", 3, 0.5f)}))})));  // y 2.0
+    blocks.push_back(group("Top", 5.0f, Json::array({block("top", 5, 0.5f)})));                      // y 5.5
     Json json = StationJson({});
     json["children"][0]["children"] = blocks;
     json["children"][0]["position"] = {0, 0.25f, 0};

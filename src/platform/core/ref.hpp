@@ -60,7 +60,9 @@ public:
         return ::operator new(size, align);
     }
     static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(block, size, align);
+        // The size is not passed on: not every compiler declares the sized aligned delete by default.
+        (void)size;
+        ::operator delete(block, align);
     }
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
