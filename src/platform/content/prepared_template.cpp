@@ -450,36 +450,15 @@ private:
         return true;
     }
 
-    // An object at p_ whose keys are plain strings; `member(key)` reads each value.
-    template <class Member>
-    bool ReadMembers(Member member) {
-        if (AtEnd() || *p_ != '{') return false;
-        ++p_;
-        if (!Enter()) return false;
-        SkipSpace();
-        if (p_ < end_ && *p_ == '}') return ++p_, --depth_, true;
-        while (true) {
-            SkipSpace();
-            std::string_view key;
-            if (!ReadPlainString(key) || !Expect(':') || !member(key)) return false;
-            SkipSpace();
-            if (AtEnd()) return false;
-            if (*p_ == ',') {
-                ++p_;
-                continue;
-            }
-            if (*p_ == '}') return ++p_, --depth_, true;
-            return false;
-        }
-    }
-
+    // A list between `open` and `close`, its items separated by commas; `item(i)` reads the
+    // i-th one at p_.
     template <class Item>
-    bool ReadArray(Item item) {
-        if (AtEnd() || *p_ != '[') return false;
+    bool ReadList(char open, char close, Item item) {
+        if (AtEnd() || *p_ != open) return false;
         ++p_;
         if (!Enter()) return false;
         SkipSpace();
-        if (p_ < end_ && *p_ == ']') return ++p_, --depth_, true;
+        if (p_ < end_ && *p_ == close) return ++p_, --depth_, true;
         for (uint32_t i = 0;; ++i) {
             if (!item(i)) return false;
             SkipSpace();
@@ -488,9 +467,24 @@ private:
                 ++p_;
                 continue;
             }
-            if (*p_ == ']') return ++p_, --depth_, true;
+            if (*p_ == close) return ++p_, --depth_, true;
             return false;
         }
+    }
+
+    // An object at p_ whose keys are plain strings; `member(key)` reads each value.
+    template <class Member>
+    bool ReadMembers(Member member) {
+        return ReadList('{', '}', [&](uint32_t) {
+            SkipSpace();
+            std::string_view key;
+            return ReadPlainString(key) && Expect(':') && member(key);
+        });
+    }
+
+    template <class Item>
+    bool ReadArray(Item item) {
+        return ReadList('[', ']', item);
     }
 
     bool ReadChild() {
